@@ -1,0 +1,21 @@
+import { fileURLToPath } from 'node:url';
+import react from '@vitejs/plugin-react';
+import { defineConfig } from 'vitest/config';
+import { petAssets } from './vite-plugins/pet-assets';
+
+const here = (path: string) => fileURLToPath(new URL(path, import.meta.url));
+
+export default defineConfig({
+  plugins: [react(), petAssets(here('./assets'))],
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    // The host serves the files from memory; inlining would only hide them.
+    assetsInlineLimit: 0,
+  },
+  server: { port: 5173, strictPort: true },
+  test: {
+    environment: 'happy-dom',
+    include: ['src/**/*.test.{ts,tsx}', 'work/**/*.test.{ts,tsx}'],
+  },
+});
