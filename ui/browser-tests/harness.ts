@@ -1,0 +1,101 @@
+// Page-level tests run the built page in Debian's Chromium, served from
+// loopback, with a stand-in for the native host's channel.
+import { createServer, type Server } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+import { chromium, type Browser, type Page } from 'playwright-core';
+
+const CONTENT_TYPES: Record<string, string> = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.json': 'application/json',
+  '.atlas': 'text/plain; charset=utf-8',
+  '.skel': 'application/octet-stream',
+};
+
+export interface StaticSite {
+  url: string;
+  close(): Promise<void>;
+}
+
+/** Serves a folder (by default the built page) on a free loopback port. */
+export async function serveFolder(root: string): Promise<StaticSite> {
+  const server: Server = createServer(async (req, res) => {
+    const path = normalize(decodeURIComponent((req.url ?? '/').split('?')[0])).replace(/^(\.\.[/\\])+/, '');
+    const file = join(root, path === '/' ? 'index.html' : path);
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const address = server.address();
+  if (address === null || typeof address === 'string') throw new Error('no port');
+  return {
+    url: `http://127.0.0.1:${address.port}`,
+    close: () => new Promise((resolve) => server.close(() => resolve())),
+  };
+}
+
+/** Headless Chromium with software WebGL; never downloads a browser. */
+export function launchBrowser(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: [
+      '--no-sandbox',
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+    ],
+  });
+}
+
+export interface HostCall {
+  kind: 'command' | 'builtin';
+  name: string;
+  args: Record<string, unknown>;
+}
+
+/**
+ * Installs a stand-in for the host's channel before the page's scripts run.
+ * `replies` maps a call name to the value the stand-in answers; other calls
+ * answer null. Calls are recorded in `window.__hostCalls`.
+ */
+export async function installFakeHost(page: Page, replies: Record<string, unknown> = {}): Promise<void> {
+  await page.addInitScript((answers: Record<string, unknown>) => {
+    const calls: unknown[] = [];
+    (window as unknown as { __hostCalls: unknown[] }).__hostCalls = calls;
+    (window as unknown as { webkit: unknown }).webkit = {
+      messageHandlers: {
+        plumwick: {
+          postMessage(message: string) {
+            const call = JSON.parse(message);
+            calls.push(call);
+            return Promise.resolve(call.name in answers ? answers[call.name] : null);
+          },
+        },
+      },
+    };
+  }, replies);
+}
+
+export function hostCalls(page: Page): Promise<HostCall[]> {
+  return page.evaluate(() => (window as unknown as { __hostCalls: HostCall[] }).__hostCalls);
+}
+
+/** Delivers a host event to the page as the native host would. */
+export function emitHostEvent(page: Page, name: string, payload: unknown): Promise<void> {
+  return page.evaluate(
+    ([event, json]) => window.__plumwickHost?.dispatch(event, json),
+    [name, JSON.stringify(payload)] as const,
+  );
+}

@@ -1,0 +1,12 @@
+import { defineConfig } from 'vitest/config';
+
+// Page-level tests: the built page in Debian's Chromium (run `npm run build` first).
+export default defineConfig({
+  test: {
+    environment: 'node',
+    include: ['browser-tests/**/*.test.ts'],
+    testTimeout: 30000,
+    hookTimeout: 30000,
+    fileParallelism: false,
+  },
+});
