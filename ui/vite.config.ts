@@ -2,11 +2,12 @@ import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
 import { petAssets } from './vite-plugins/pet-assets';
+import { serverAddressConstants } from './vite-plugins/server-addresses';
 
 const here = (path: string) => fileURLToPath(new URL(path, import.meta.url));
 
 export default defineConfig({
-  plugins: [react(), petAssets(here('./assets'))],
+  plugins: [react(), petAssets(here('./assets')), serverAddressConstants()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,
