@@ -23,3 +23,10 @@ export const petWindow = {
   setSize: (size: PhysicalSize) => builtin<null>('window:set_size', { ...size }),
   setIgnoreCursorEvents: (ignore: boolean) => builtin<null>('window:set_ignore_cursor_events', { ignore }),
 };
+
+/** The desktop's per-user secret store, holding credentials by name. */
+export const secretStore = {
+  get: (name: string) => builtin<string | null>('secret:get', { name }),
+  set: (name: string, value: string) => builtin<null>('secret:set', { name, value }),
+  remove: (name: string) => builtin<null>('secret:remove', { name }),
+};
