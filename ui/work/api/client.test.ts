@@ -1,0 +1,134 @@
+// @vitest-environment node
+// Node's own fetch against a real server: the page's fetch behaves the same
+// way, and the test page environment would echo every failed request.
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { apiPath } from './api-path';
+import { createApiClient } from './client';
+import { ApiBodyError, ApiStatusError, ApiTransportError } from './errors';
+import { startApiTestServer, type ApiTestServer } from './test-api-server';
+
+const TIMEOUT_MS = 300;
+
+describe('project server client', () => {
+  let server: ApiTestServer;
+  let token: string | null;
+  let base: string;
+  let warn: ReturnType<typeof vi.spyOn>;
+
+  beforeAll(async () => {
+    server = await startApiTestServer();
+  });
+  afterAll(() => server.close());
+  beforeEach(() => {
+    base = `${server.origin}/api`;
+    server.requests.length = 0;
+    token = null;
+    warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+  });
+  afterEach(() => vi.restoreAllMocks());
+
+  const client = () => createApiClient({ baseUrl: () => base, token: async () => token, timeoutMs: TIMEOUT_MS });
+  const json = (status: number, body: unknown) => server.handle((_q, res) => res.writeHead(status).end(JSON.stringify(body)));
+
+  it('sends JSON headers on a GET and the bearer token only when one is stored', async () => {
+    json(200, { data: [] });
+    await client().fetchApi('/tasks?pageSize=5000');
+    token = 'tok-9';
+    await expect(client().fetchApi('/tasks')).resolves.toEqual({ data: [] });
+    const [anonymous, signedIn] = server.requests;
+    expect(anonymous).toMatchObject({ method: 'GET', url: '/api/tasks?pageSize=5000' });
+    expect(anonymous.headers['content-type']).toBe('application/json');
+    expect(anonymous.headers.authorization).toBeUndefined();
+    expect(signedIn.headers.authorization).toBe('Bearer tok-9');
+  });
+
+  it('posts the body as JSON', async () => {
+    json(200, {});
+    await client().postApi(apiPath`/tasks/${'a/b c'}/transition`, { event: 'START', triggeredBy: 'u1' });
+    expect(server.requests[0]).toMatchObject({
+      method: 'POST',
+      url: '/api/tasks/a%2Fb%20c/transition',
+      body: '{"event":"START","triggeredBy":"u1"}',
+    });
+    expect(server.requests[0].headers['content-type']).toBe('application/json');
+  });
+
+  it('joins a base ending in / and the path as they are', async () => {
+    json(200, {});
+    base = `${server.origin}/api/`;
+    await client().fetchApi('/users');
+    expect(server.requests[0].url).toBe('/api//users');
+  });
+
+  it('retries once at once when the first connection fails, with one warning', async () => {
+    server.handle((_q, res, socket) => {
+      if (server.requests.length === 1) socket.destroy();
+      else res.writeHead(200).end('{"ok":true}');
+    });
+    await expect(client().fetchApi('/pet/heartbeat')).resolves.toEqual({ ok: true });
+    expect(server.requests).toHaveLength(2);
+    expect(warn).toHaveBeenCalledTimes(1);
+    expect(warn).toHaveBeenCalledWith('fetchApi retry 1 for /pet/heartbeat:', expect.any(String));
+  });
+
+  it.each([
+    ['a text body', 500, 'Internal Server Error', 'db down', 'API 500: db down'],
+    ['an empty body', 500, 'Internal Server Error', '', 'API 500: Internal Server Error'],
+    ['a refused token', 401, 'Unauthorized', '{"error":"expired"}', 'API 401: {"error":"expired"}'],
+  ])('fails without retry on a status outside 2xx with %s', async (_case, status, statusText, body, message) => {
+    server.handle((_q, res) => res.writeHead(status, statusText).end(body));
+    const failure = await client().fetchApi<never>('/tasks').catch((error: Error & { failure?: string }) => error);
+    expect(failure).toBeInstanceOf(ApiStatusError);
+    expect(failure.message).toBe(message);
+    expect(server.requests).toHaveLength(1);
+    expect(warn).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['not JSON', '<html>oops</html>'],
+    ['empty', ''],
+  ])('fails without retry on a 2xx body that is %s', async (_case, body) => {
+    server.handle((_q, res) => res.writeHead(200).end(body));
+    await expect(client().fetchApi('/briefing/today')).rejects.toBeInstanceOf(ApiBodyError);
+    expect(server.requests).toHaveLength(1);
+  });
+
+  it('fails with a timeout after the timer runs out on both attempts', async () => {
+    server.handle(() => {}); // never answers
+    const started = Date.now();
+    const failure = await client().fetchApi<never>('/users').catch((error: Error & { failure?: string }) => error);
+    expect(failure).toBeInstanceOf(ApiTransportError);
+    expect(failure.failure).toBe('timeout');
+    expect(Date.now() - started).toBeGreaterThanOrEqual(2 * TIMEOUT_MS - 20);
+    expect(server.requests).toHaveLength(2);
+    expect(warn).toHaveBeenCalledWith('fetchApi retry 1 for /users:', failure.message);
+  });
+
+  it('fails at once, without retry or warning, when the caller cancels during the first attempt', async () => {
+    server.handle(() => {});
+    const caller = new AbortController();
+    const pending = client().fetchApi('/pet/chat', { method: 'POST', body: '{}', signal: caller.signal });
+    await vi.waitFor(() => expect(server.requests).toHaveLength(1));
+    caller.abort();
+    await expect(pending).rejects.toMatchObject({ name: 'AbortError' });
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(server.requests).toHaveLength(1);
+    expect(warn).not.toHaveBeenCalled();
+  });
+
+  it('lets a request with the caller\'s signal run past the timer', async () => {
+    server.handle((_q, res) => setTimeout(() => res.writeHead(200).end('{"reply":"hi"}'), TIMEOUT_MS + 150));
+    const caller = new AbortController();
+    await expect(client().postApi('/pet/chat', { message: 'hi' }, caller.signal)).resolves.toEqual({ reply: 'hi' });
+    expect(server.requests).toHaveLength(1);
+  });
+
+  it('fails with a connection error when nothing listens', async () => {
+    const closed = await startApiTestServer();
+    await closed.close();
+    base = closed.origin;
+    const failure = await client().fetchApi<never>('/tasks').catch((error: Error & { failure?: string }) => error);
+    expect(failure).toMatchObject({ name: 'ApiTransportError', failure: 'connection' });
+    expect(warn).toHaveBeenCalledTimes(1);
+  });
+});
