@@ -1,0 +1,14 @@
+#include "builtins/builtins.hpp"
+
+namespace plumwick {
+
+HandlerTable make_builtin_table(const BuiltinServices& services) {
+    HandlerTable table;
+    add_app_builtins(table);
+    add_event_builtins(table, services.app, services.events);
+    add_opener_builtins(table, services.opener);
+    add_window_builtins(table, services.app);
+    return table;
+}
+
+} // namespace plumwick

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/call_router.hpp"
+
+namespace plumwick {
+
+class Application;
+class EventHub;
+class UrlOpener;
+
+// What the built-in operations act on.
+struct BuiltinServices {
+    Application& app;
+    EventHub& events;
+    UrlOpener& opener;
+};
+
+// One function per facility adds its operations to the table.
+void add_app_builtins(HandlerTable& table);
+void add_window_builtins(HandlerTable& table, Application& app);
+void add_event_builtins(HandlerTable& table, Application& app, EventHub& events);
+void add_opener_builtins(HandlerTable& table, UrlOpener& opener);
+
+// Every built-in operation the host provides. The permission gate decides
+// separately which of them a caller may use.
+HandlerTable make_builtin_table(const BuiltinServices& services);
+
+} // namespace plumwick

@@ -1,0 +1,9 @@
+#include "core/page_source.hpp"
+
+namespace plumwick {
+
+// The page's files are served from the executable through the host's own
+// secure URI scheme.
+PageSource page_source() { return {"plumwick://pet/index.html", "plumwick://pet"}; }
+
+} // namespace plumwick

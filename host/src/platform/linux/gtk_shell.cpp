@@ -1,0 +1,87 @@
+#include "platform/linux/gtk_shell.hpp"
+
+#include "core/identity.hpp"
+#include "core/url_opener.hpp"
+#include "platform/linux/automation.hpp"
+#include "platform/linux/main_thread.hpp"
+#include "platform/linux/page_scheme.hpp"
+#include "platform/linux/pet_window.hpp"
+#include "platform/linux/script_channel.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace plumwick::linux_shell {
+
+namespace {
+
+// Local storage and the engine's caches live in the user's data and cache
+// folders under the application identifier, so they survive restarts.
+WebKitWebContext* create_web_context() {
+    const std::string id(identity::kIdentifier);
+    gchar* data_dir = g_build_filename(g_get_user_data_dir(), id.c_str(), nullptr);
+    gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), id.c_str(), nullptr);
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir,
+                                                                     "base-cache-directory", cache_dir, nullptr);
+    g_free(data_dir);
+    g_free(cache_dir);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    return context;
+}
+
+} // namespace
+
+GtkShell::GtkShell(Config config) : config_(std::move(config)) {
+    context_ = create_web_context();
+    register_page_scheme(context_, config_.files);
+    allow_automation(context_, [this] { return pet_window_->web_view(); });
+
+    pet_window_ = std::make_unique<PetWindow>(
+        context_, config_.page,
+        PetWindow::Callbacks{
+            .page_load_started = [this] { events_->page_reset(); },
+            .open_externally = [this](const std::string& uri) { (void)config_.opener.open(uri); },
+            .closed = [this] { request_exit(0); },
+        });
+    channel_ = std::make_unique<ScriptChannel>(*pet_window_);
+    events_ = std::make_unique<EventHub>(*channel_);
+}
+
+GtkShell::~GtkShell() {
+    channel_.reset();
+    pet_window_.reset();
+    if (context_) g_object_unref(context_);
+}
+
+void GtkShell::serve_calls(const CallRouter& router) { channel_->serve(router); }
+
+EventHub& GtkShell::events() { return *events_; }
+
+int GtkShell::run() {
+    gtk_main();
+    return exit_code_.load();
+}
+
+Window* GtkShell::window(std::string_view label) {
+    return pet_window_ && label == pet_window_->label() ? pet_window_.get() : nullptr;
+}
+
+void GtkShell::emit(std::string_view event, Json payload) {
+    post_to_main([this, event = std::string(event), payload = std::move(payload)] { events_->publish(event, payload); });
+}
+
+bool GtkShell::request_exit(int code) {
+    exit_code_ = code;
+    post_to_main([] {
+        if (gtk_main_level() > 0) gtk_main_quit();
+    });
+    return true;
+}
+
+void GtkShell::exit_now(int code) { std::exit(code); }
+
+} // namespace plumwick::linux_shell

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/application.hpp"
+#include "core/call_router.hpp"
+#include "core/embedded_files.hpp"
+#include "core/event_hub.hpp"
+#include "core/page_source.hpp"
+
+#include <atomic>
+#include <memory>
+
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace plumwick {
+class UrlOpener;
+}
+
+namespace plumwick::linux_shell {
+
+class PetWindow;
+class ScriptChannel;
+
+// The GTK + WebKitGTK window shell: owns the web context, the pet window,
+// the page's command channel and the event loop.
+class GtkShell final : public Application {
+public:
+    struct Config {
+        PageSource page;
+        EmbeddedFiles files;
+        UrlOpener& opener;
+    };
+
+    // Builds the application: creates the pet window, which starts loading the page.
+    explicit GtkShell(Config config);
+    ~GtkShell() override;
+
+    // Calls from the page are answered by `router` from now on.
+    void serve_calls(const CallRouter& router);
+    EventHub& events();
+
+    // Runs the event loop until the program ends; answers the exit code.
+    int run();
+
+    Window* window(std::string_view label) override;
+    void emit(std::string_view event, Json payload) override;
+    bool request_exit(int code) override;
+    [[noreturn]] void exit_now(int code) override;
+
+private:
+    Config config_;
+    WebKitWebContext* context_ = nullptr;
+    std::unique_ptr<PetWindow> pet_window_;
+    std::unique_ptr<ScriptChannel> channel_;
+    std::unique_ptr<EventHub> events_;
+    std::atomic<int> exit_code_{0};
+};
+
+} // namespace plumwick::linux_shell

@@ -1,0 +1,63 @@
+// Plumwick Pet on Linux: GTK 3 and WebKitGTK on X11 (XWayland on Wayland desktops).
+
+#include "builtins/builtins.hpp"
+#include "commands/command_context.hpp"
+#include "commands/command_table.hpp"
+#include "core/call_router.hpp"
+#include "core/embedded_files.hpp"
+#include "core/identity.hpp"
+#include "core/page_source.hpp"
+#include "core/setup.hpp"
+#include "platform/linux/gtk_shell.hpp"
+#include "platform/linux/main_thread.hpp"
+#include "platform/linux/render_path_linux.hpp"
+#include "platform/linux/taskbar_hiding_x11.hpp"
+#include "platform/linux/url_opener_linux.hpp"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+[[noreturn]] void fatal(const std::string& message) {
+    std::fprintf(stderr, "%s: fatal: %s\n", std::string(plumwick::identity::kProductName).c_str(), message.c_str());
+    std::exit(1);
+}
+
+} // namespace
+
+int main() {
+    using namespace plumwick;
+    using namespace plumwick::linux_shell;
+
+    choose_render_path();
+    // The window relies on X11 facilities (input shapes, keyboard state,
+    // root-window grabs); Wayland sessions run it through XWayland.
+    gdk_set_allowed_backends("x11");
+    g_set_prgname(std::string(identity::kIdentifier).c_str());
+    g_set_application_name(std::string(identity::kProductName).c_str());
+    if (!gtk_init_check(nullptr, nullptr)) fatal("cannot open the X display (is DISPLAY set?)");
+    adopt_main_thread();
+
+    // Components, in the order they are registered.
+    DesktopUrlOpener opener;
+
+    // Building the application creates the pet window and starts loading the page.
+    GtkShell shell({.page = page_source(), .files = EmbeddedFiles(embedded_page_files()), .opener = opener});
+    CommandContext command_context{shell};
+    CallRouter router(make_command_table(command_context),
+                      make_builtin_table({.app = shell, .events = shell.events(), .opener = opener}));
+    shell.serve_calls(router);
+
+    SetupSteps steps{
+        .build_tray = {},
+        .register_shortcut = {},
+        .start_taskbar_hiding = start_taskbar_hiding,
+        .start_input_monitor = {},
+    };
+    if (Status setup = run_setup(shell, steps); !setup) fatal(setup.error().message);
+
+    return shell.run();
+}

@@ -1,0 +1,228 @@
+#include "platform/linux/pet_window.hpp"
+
+#include "core/identity.hpp"
+#include "platform/linux/app_icon.hpp"
+#include "platform/linux/automation.hpp"
+#include "platform/linux/main_thread.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cmath>
+
+namespace plumwick::linux_shell {
+
+namespace {
+
+// The window's size before the setup step places it, in logical pixels.
+constexpr int kInitialWidth = 1920;
+constexpr int kInitialHeight = 1080;
+
+int logical(int32_t physical, int scale) { return static_cast<int>(std::lround(double(physical) / scale)); }
+
+} // namespace
+
+PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, Callbacks callbacks)
+    : page_(page), callbacks_(std::move(callbacks)) {
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                         "user-content-manager", webkit_user_content_manager_new(),
+                                         "is-controlled-by-automation", automation_controls_views(), nullptr));
+    g_object_ref_sink(view_);
+    build_window();
+    connect_view_signals();
+    webkit_web_view_load_uri(view_, page_.start_url.c_str());
+    gtk_widget_show_all(window_);
+    gtk_window_present(GTK_WINDOW(window_));
+}
+
+PetWindow::~PetWindow() {
+    if (window_) g_signal_handlers_disconnect_by_data(window_, this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_object_unref(view_);
+}
+
+void PetWindow::build_window() {
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(window_);
+    gtk_window_set_title(window, std::string(identity::kProductName).c_str());
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_)))
+        gtk_widget_set_visual(window_, rgba);
+    gtk_widget_set_app_paintable(window_, TRUE);
+    gtk_window_set_decorated(window, FALSE);
+    gtk_window_set_keep_above(window, TRUE);
+    gtk_window_set_skip_taskbar_hint(window, TRUE);
+    gtk_window_set_skip_pager_hint(window, TRUE);
+    gtk_window_set_resizable(window, FALSE);
+    gtk_window_set_accept_focus(window, TRUE);
+    gtk_window_set_focus_on_map(window, TRUE);
+    gtk_window_set_icon_list(window, app_icon_list());
+    gtk_window_move(window, 0, 0);
+    gtk_widget_set_size_request(window_, kInitialWidth, kInitialHeight);
+
+    GdkRGBA transparent = {0, 0, 0, 0};
+    webkit_web_view_set_background_color(view_, &transparent);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+
+    // Nothing intercepts closing: closing the only window ends the program.
+    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, PetWindow* self) {
+                         self->window_ = nullptr;
+                         if (self->callbacks_.closed) self->callbacks_.closed();
+                     }),
+                     this);
+}
+
+void PetWindow::connect_view_signals() {
+    g_signal_connect(view_, "decide-policy",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    PetWindow* self) -> gboolean {
+                         if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+                         auto* action = webkit_navigation_policy_decision_get_navigation_action(
+                             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+                         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+                         std::string target = uri ? uri : "";
+                         Navigation verdict = decide_navigation(target, self->page_);
+                         if (verdict == Navigation::allow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+                             webkit_policy_decision_use(decision);
+                             return TRUE;
+                         }
+                         webkit_policy_decision_ignore(decision);
+                         if (verdict == Navigation::open_externally && self->callbacks_.open_externally)
+                             self->callbacks_.open_externally(target);
+                         return TRUE;
+                     }),
+                     this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, PetWindow* self) {
+                         if (event == WEBKIT_LOAD_STARTED && self->callbacks_.page_load_started)
+                             self->callbacks_.page_load_started();
+                     }),
+                     this);
+    // The pet has menus of its own; the engine's (reload, back, inspect) would only confuse.
+    g_signal_connect(view_, "context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                                          WebKitHitTestResult*, gpointer) -> gboolean { return TRUE; }),
+                     nullptr);
+    // A crashed web process would leave an invisible window that still takes clicks: load the page again.
+    g_signal_connect(view_, "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, PetWindow* self) {
+                         webkit_web_view_load_uri(view, self->page_.start_url.c_str());
+                     }),
+                     this);
+}
+
+std::string_view PetWindow::label() const { return identity::kPetWindowLabel; }
+
+Status PetWindow::show() {
+    return run_on_main([this]() -> Status {
+        if (!window_) return Error{"window closed"};
+        gtk_widget_show(window_);
+        return success();
+    });
+}
+
+Status PetWindow::hide() {
+    return run_on_main([this]() -> Status {
+        if (!window_) return Error{"window closed"};
+        gtk_widget_hide(window_);
+        return success();
+    });
+}
+
+Status PetWindow::set_focus() {
+    return run_on_main([this]() -> Status {
+        if (!window_) return Error{"window closed"};
+        gtk_window_present_with_time(GTK_WINDOW(window_), GDK_CURRENT_TIME);
+        return success();
+    });
+}
+
+Result<bool> PetWindow::is_visible() {
+    return run_on_main([this]() -> Result<bool> {
+        if (!window_) return Error{"window closed"};
+        return bool(gtk_widget_get_visible(window_));
+    });
+}
+
+Result<Position> PetWindow::outer_position() {
+    return run_on_main([this]() -> Result<Position> {
+        GdkWindow* gdk = window_ ? gtk_widget_get_window(window_) : nullptr;
+        if (!gdk) return Error{"window not realized"};
+        int x = 0, y = 0;
+        gdk_window_get_origin(gdk, &x, &y);
+        int scale = gdk_window_get_scale_factor(gdk);
+        return Position{x * scale, y * scale};
+    });
+}
+
+Result<Size> PetWindow::inner_size() {
+    return run_on_main([this]() -> Result<Size> {
+        if (!window_) return Error{"window closed"};
+        int scale = gtk_widget_get_scale_factor(window_);
+        return Size{uint32_t(gtk_widget_get_allocated_width(window_) * scale),
+                    uint32_t(gtk_widget_get_allocated_height(window_) * scale)};
+    });
+}
+
+Result<double> PetWindow::scale_factor() {
+    return run_on_main([this]() -> Result<double> {
+        if (!window_) return Error{"window closed"};
+        return double(gtk_widget_get_scale_factor(window_));
+    });
+}
+
+Status PetWindow::set_position(Position position) {
+    return run_on_main([this, position]() -> Status {
+        if (!window_) return Error{"window closed"};
+        int scale = gtk_widget_get_scale_factor(window_);
+        gtk_window_move(GTK_WINDOW(window_), logical(position.x, scale), logical(position.y, scale));
+        return success();
+    });
+}
+
+Status PetWindow::set_size(Size size) {
+    return run_on_main([this, size]() -> Status {
+        if (!window_) return Error{"window closed"};
+        int scale = gtk_widget_get_scale_factor(window_);
+        // The window is not resizable by the user, so its size follows its size request.
+        int width = logical(int32_t(size.width), scale), height = logical(int32_t(size.height), scale);
+        gtk_widget_set_size_request(window_, width, height);
+        gtk_window_resize(GTK_WINDOW(window_), width, height);
+        return success();
+    });
+}
+
+Result<std::vector<MonitorDescription>> PetWindow::monitors() {
+    return run_on_main([this]() -> Result<std::vector<MonitorDescription>> {
+        if (!window_) return Error{"window closed"};
+        GdkDisplay* display = gtk_widget_get_display(window_);
+        std::vector<MonitorDescription> list;
+        for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+            GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+            GdkRectangle geometry;
+            gdk_monitor_get_geometry(monitor, &geometry);
+            int scale = gdk_monitor_get_scale_factor(monitor);
+            MonitorDescription m;
+            if (const char* model = gdk_monitor_get_model(monitor); model && *model) m.name = model;
+            m.position = {geometry.x * scale, geometry.y * scale};
+            m.size = {uint32_t(geometry.width * scale), uint32_t(geometry.height * scale)};
+            m.scale_factor = scale;
+            list.push_back(std::move(m));
+        }
+        return list;
+    });
+}
+
+Status PetWindow::set_ignore_cursor_events(bool ignore) {
+    // Posted, not awaited: the input monitor thread calls this and must not wait for the loop.
+    post_to_main([this, ignore] {
+        if (!window_) return;
+        if (ignore) {
+            cairo_region_t* nothing = cairo_region_create();
+            gtk_widget_input_shape_combine_region(window_, nothing);
+            cairo_region_destroy(nothing);
+        } else {
+            gtk_widget_input_shape_combine_region(window_, nullptr);
+        }
+    });
+    return success();
+}
+
+} // namespace plumwick::linux_shell

@@ -1,0 +1,32 @@
+#include "platform/linux/render_path_linux.hpp"
+
+#include "core/render_path.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace plumwick::linux_shell {
+
+namespace {
+
+bool has_gpu_render_node() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const auto name = entry.path().filename().string();
+        if (name.starts_with("renderD") && access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void choose_render_path() {
+    RenderEnvironment environment{
+        .has_gpu_render_node = has_gpu_render_node(),
+        .user_chose_renderer = std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER") != nullptr,
+    };
+    if (should_disable_dmabuf_renderer(environment)) setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+}
+
+} // namespace plumwick::linux_shell
