@@ -3,6 +3,10 @@ import './host/transport';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';
+import { applySavedTheme } from './theme/apply-theme';
+import './theme/theme.css';
+
+applySavedTheme();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
