@@ -1,0 +1,40 @@
+import { buildServer } from '../app.js';
+import { defaultUpdatesDir } from '../config/paths.js';
+import { openDatabase } from '../db/database.js';
+import { refreshDemoDates, seedDemo } from '../seed/seedDemo.js';
+import { seedLarge } from '../seed/seedLarge.js';
+
+export interface StartOptions {
+  host: string;
+  port: number;
+  dataFile: string;
+  updatesDir?: string;
+  seedLarge?: number;
+}
+
+/** Opens (and on first start seeds) the data file and serves until SIGINT or SIGTERM. */
+export async function start(options: StartOptions): Promise<void> {
+  const db = openDatabase(options.dataFile);
+  const now = new Date();
+  if (seedDemo(db, now)) console.log('Seeded the demo team.');
+  else {
+    const shifted = refreshDemoDates(db, now);
+    if (shifted) console.log(`Moved the demo dates ${shifted} day(s) forward.`);
+  }
+  if (options.seedLarge) console.log(`Added ${seedLarge(db, options.seedLarge, now)} generated tasks.`);
+
+  const updatesDir = options.updatesDir ?? defaultUpdatesDir(options.dataFile);
+  const { app } = buildServer({ db, updatesDir, logger: process.env.PLUMWICK_SERVER_LOG === '1' });
+  const address = await app.listen({ host: options.host, port: options.port });
+  console.log(`Plumwick pet server on ${address} (API ${address}/api)`);
+  console.log(`Data file: ${options.dataFile}`);
+  console.log(`Update manifests: ${updatesDir}`);
+
+  const stop = async () => {
+    await app.close();
+    db.close();
+    process.exit(0);
+  };
+  process.once('SIGINT', stop);
+  process.once('SIGTERM', stop);
+}
