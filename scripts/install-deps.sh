@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxext-dev libxi-dev
-  nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libsecret-1-dev
+  nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libarchive-dev libsecret-1-dev
   libgtest-dev libgmock-dev
   # running and testing under a virtual desktop
   xvfb openbox xcompmgr xdotool x11-utils x11-xserver-utils wmctrl imagemagick
