@@ -51,7 +51,8 @@ export function buildServer(options: ServerOptions): { app: FastifyInstance; con
     updatesDir: options.updatesDir,
   };
 
-  const app = Fastify({ logger: options.logger ?? false, bodyLimit: BODY_LIMIT });
+  // Event streams never go idle, so closing must not wait for connections to drain.
+  const app = Fastify({ logger: options.logger ?? false, bodyLimit: BODY_LIMIT, forceCloseConnections: true });
   installErrorHandling(app);
   app.register(cors, {
     origin: ALLOWED_ORIGINS,
