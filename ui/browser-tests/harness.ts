@@ -99,3 +99,67 @@ export function emitHostEvent(page: Page, name: string, payload: unknown): Promi
     [name, JSON.stringify(payload)] as const,
   );
 }
+
+export interface WebGLActivity {
+  /** Times (page clock, ms) of every clear of a WebGL canvas: one per drawn frame. */
+  clears: number[];
+  /** Every WebGL context the page made, oldest first. */
+  contexts: { width: number; height: number; lost: boolean; attached: boolean }[];
+}
+
+/** Records WebGL clears and contexts from before the page's scripts run. */
+export async function recordWebGLActivity(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    const record = window as unknown as { __glClears: number[]; __glContexts: WebGLRenderingContext[] };
+    record.__glClears = [];
+    record.__glContexts = [];
+    for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
+      const clear = proto.clear;
+      proto.clear = function (this: WebGLRenderingContext, mask: number) {
+        record.__glClears.push(performance.now());
+        return clear.call(this, mask);
+      };
+    }
+    const getContext = HTMLCanvasElement.prototype.getContext as (this: HTMLCanvasElement, ...args: unknown[]) => unknown;
+    (HTMLCanvasElement.prototype as unknown as { getContext: unknown }).getContext = function (this: HTMLCanvasElement, ...args: unknown[]) {
+      const context = getContext.apply(this, args);
+      if (context && /webgl/.test(String(args[0])) && !record.__glContexts.includes(context as WebGLRenderingContext)) {
+        record.__glContexts.push(context as WebGLRenderingContext);
+      }
+      return context;
+    };
+  });
+}
+
+export function webglActivity(page: Page): Promise<WebGLActivity> {
+  return page.evaluate(() => {
+    const record = window as unknown as { __glClears: number[]; __glContexts: WebGLRenderingContext[] };
+    return {
+      clears: [...record.__glClears],
+      contexts: record.__glContexts.map((gl) => {
+        const canvas = gl.canvas as HTMLCanvasElement;
+        return { width: canvas.width, height: canvas.height, lost: gl.isContextLost(), attached: canvas.isConnected };
+      }),
+    };
+  });
+}
+
+/** Makes the page report itself hidden or visible, as when its window is hidden or shown. */
+export function setPageHidden(page: Page, hidden: boolean): Promise<void> {
+  return page.evaluate((hide) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hide });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hide ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+/** A screenshot of a page region with the page background left transparent, as RGBA rows. */
+export async function capturePixels(page: Page, clip: { x: number; y: number; width: number; height: number }) {
+  const { PNG } = await import('pngjs');
+  const image = PNG.sync.read(await page.screenshot({ clip, omitBackground: true }));
+  return {
+    width: image.width,
+    height: image.height,
+    alpha: (x: number, y: number) => image.data[(y * image.width + x) * 4 + 3],
+  };
+}
