@@ -3,7 +3,6 @@ import { installTestHost, type TestHost } from '../bridge/test-host';
 import { AUTH_TOKEN_NAME, createAuthTokenAccessor, MEMORY_ONLY_WARNING, type SecretBackend } from './auth-token';
 import { secretStore } from '../host/builtins';
 
-
 function memoryBackend(initial: Record<string, string> = {}) {
   const secrets = new Map(Object.entries(initial));
   const backend: SecretBackend = {
