@@ -1,0 +1,78 @@
+#include "builtins/builtins.hpp"
+#include "core/event_hub.hpp"
+#include "core/url_opener.hpp"
+#include "fakes/fake_shell.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace plumwick;
+using plumwick::testing::FakeApplication;
+using ::testing::ElementsAre;
+
+namespace {
+
+struct NullSink final : PageEventSink {
+    void deliver(std::string_view, const std::string&) override {}
+};
+
+struct RecordingOpener final : UrlOpener {
+    std::vector<std::string> opened;
+    Status open(std::string_view url) override {
+        opened.emplace_back(url);
+        return success();
+    }
+};
+
+struct Builtins : ::testing::Test {
+    FakeApplication app;
+    NullSink sink;
+    EventHub hub{sink};
+    RecordingOpener opener;
+    HandlerTable table = make_builtin_table({app, hub, opener});
+
+    Result<Json> call(const std::string& name, const Json& args = Json::object()) { return table.at(name)(args); }
+};
+
+} // namespace
+
+TEST_F(Builtins, AnswerTheApplicationsIdentity) {
+    EXPECT_EQ(call("app:version")->get<std::string>(), "0.8.6");
+    EXPECT_EQ(call("app:identifier")->get<std::string>(), "com.corvale.plumwick-pet");
+}
+
+TEST_F(Builtins, QueryAndChangeThePetWindow) {
+    app.pet.position = {1920, 0};
+    EXPECT_EQ(call("window:outer_position")->dump(), R"({"x":1920,"y":0})");
+    EXPECT_EQ(call("window:inner_size")->dump(), R"({"width":1920,"height":1080})");
+    ASSERT_TRUE(call("window:set_position", {{"x", -1920}, {"y", 0}}));
+    ASSERT_TRUE(call("window:set_size", {{"width", 2560}, {"height", 1440}}));
+    ASSERT_TRUE(call("window:set_ignore_cursor_events", {{"ignore", true}}));
+    EXPECT_THAT(app.pet.calls, ElementsAre("set_position -1920,0", "set_size 2560x1440", "ignore_cursor"));
+}
+
+TEST_F(Builtins, RejectBadArgumentsWithoutTouchingTheWindow) {
+    EXPECT_FALSE(call("window:set_position", {{"x", 1.5}, {"y", 0}}));
+    EXPECT_FALSE(call("window:set_size", {{"width", -1}, {"height", 10}}));
+    EXPECT_FALSE(call("window:set_ignore_cursor_events", {{"ignore", "yes"}}));
+    EXPECT_TRUE(app.pet.calls.empty());
+}
+
+TEST_F(Builtins, ReportAMissingWindow) {
+    app.has_window = false;
+    EXPECT_FALSE(call("window:show"));
+    EXPECT_FALSE(call("window:is_visible"));
+}
+
+TEST_F(Builtins, EmitReachesEveryListenerThroughTheApplication) {
+    ASSERT_TRUE(call("event:emit", {{"event", "pet-refresh"}, {"payload", {{"a", 1}}}}));
+    ASSERT_EQ(app.emitted.size(), 1u);
+    EXPECT_EQ(app.emitted[0].event, "pet-refresh");
+    EXPECT_EQ(app.emitted[0].payload.dump(), R"({"a":1})");
+}
+
+TEST_F(Builtins, OpenOnlyWebAddresses) {
+    EXPECT_TRUE(call("opener:open_url", {{"url", "https://console.example/"}}));
+    EXPECT_FALSE(call("opener:open_url", {{"url", "file:///etc/passwd"}}));
+    EXPECT_THAT(opener.opened, ElementsAre("https://console.example/"));
+}
