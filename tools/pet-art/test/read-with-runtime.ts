@@ -22,7 +22,7 @@ export function readWithRuntime(skel: Uint8Array, atlasText: string): ReadResult
     originals.set(name, original);
     proto[name] = function (this: BinaryInput, ...args: unknown[]) {
       const value = original.apply(this, args);
-      consumed = Math.max(consumed, this.index);
+      consumed = Math.max(consumed, (this as unknown as { index: number }).index);
       return value;
     };
   }

@@ -45,7 +45,7 @@ function idle(): AnimationDef {
 
 function typing(): AnimationDef {
   const a = new AnimationBuilder('typing', 1.2);
-  expression(a, { eyes: 'eye_focus', mouth: 'mouth_flat', keyboard: 'keyboard' });
+  expression(a, { eyes: 'eye_focus', mouth: 'mouth_tongue', keyboard: 'keyboard' });
   // Paws rest on the keys and tap in turn, each on a slightly different key.
   const tap = (offset: number, xs: number[], sign: number): KeyTuple<[number, number]>[] => {
     const keys: KeyTuple<[number, number]>[] = [];
@@ -60,8 +60,8 @@ function typing(): AnimationDef {
     else if (keys[keys.length - 1][0] < 1.2) keys.push([1.2, keys[0][1]]);
     return keys;
   };
-  a.translate('arm_l', tap(0, [46, 40, 50, 43], 1));
-  a.translate('arm_r', tap(0.15, [46, 51, 41, 48], -1));
+  a.translate('arm_l', tap(0, [40, 34, 44, 37], 1));
+  a.translate('arm_r', tap(0.15, [40, 45, 35, 42], -1));
   both('arm_l', 'arm_r', (arm, s) => a.rotate(arm, [[0, 10 * s]]));
   a.translate('head', [[0, [0, -3]], [0.3, [0, -6]], [0.6, [0, -3]], [0.9, [0, -6]], [1.2, [0, -3]]]);
   a.rotate('head', [[0, -2], [0.6, 2], [1.2, -2]]);
@@ -94,7 +94,7 @@ function drift(a: AnimationBuilder, bone: string, duration: number, phase: numbe
   const marks = [phase, phase + 0.45, phase + 2.2, phase + life].map((t) => t % duration);
   a.translate(bone, sampled(duration, 0.25, (t) => {
     const p = progress(t);
-    return [Math.round((p * 46 + Math.sin(p * Math.PI * 2) * 8) * 10) / 10, Math.round(p * 78 * 10) / 10];
+    return [Math.round((p * 44 + Math.sin(p * Math.PI * 2) * 7) * 10) / 10, Math.round(p * 62 * 10) / 10];
   }, marks));
   a.scale(bone, sampled(duration, 0.25, (t) => {
     const s = Math.round((0.55 + progress(t) * 0.6) * 100) / 100;
@@ -127,7 +127,7 @@ function sleepy(): AnimationDef {
 
 function working(): AnimationDef {
   const a = new AnimationBuilder('working', 1);
-  expression(a, { eyes: 'eye_focus', mouth: 'mouth_flat', brow_l: 'brow', brow_r: 'brow', band: 'band', band_tail: 'band_tail' });
+  expression(a, { mouth: 'mouth_flat', brow_l: 'brow', brow_r: 'brow', band: 'band', band_tail: 'band_tail' });
   both('brow_l', 'brow_r', (brow, s) => a.rotate(brow, [[0, -16 * s]]));
   both('brow_l', 'brow_r', (brow) => a.translate(brow, [[0, [0, -4]]]));
   const beat = (from: number, to: number): KeyTuple<number>[] => [[0, from], [0.25, to], [0.5, from], [0.75, to], [1, from]];
@@ -150,7 +150,7 @@ function alert(): AnimationDef {
   const a = new AnimationBuilder('alert', 1.1);
   expression(a, { mouth: 'mouth_o', mark: [[0, null], [0.15, 'mark']] });
   a.scale('body', [[0, [1, 1]], [0.15, [1.1, 0.88]], [0.3, [0.9, 1.12]], [0.5, [0.97, 1.04]], [0.66, [1.1, 0.9]], [0.82, [0.98, 1.02]], [1.1, [1, 1]]]);
-  a.translate('move', [[0, [0, 0]], [0.15, [0, 0], 'easeOut'], [0.4, [0, 54], 'easeIn'], [0.66, [0, 0]], [1.1, [0, 0]]]);
+  a.translate('move', [[0, [0, 0]], [0.15, [0, 0], 'easeOut'], [0.4, [0, 44], 'easeIn'], [0.66, [0, 0]], [1.1, [0, 0]]]);
   a.scale('shadow', [[0, [1, 1]], [0.15, [1.08, 1]], [0.4, [0.7, 0.7]], [0.66, [1, 1]], [1.1, [1, 1]]]);
   // Ears straighten up (undoing their outward tilt) and stretch.
   both('ear_l', 'ear_r', (ear, s) => {

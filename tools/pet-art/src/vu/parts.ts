@@ -79,10 +79,9 @@ const tail: Part = {
   height: 50,
   svg:
     fur('f', ...BODY_FUR) +
-    `<path d="M14,18 C-4,24 -22,12 -20,-6 C-18,-22 2,-24 8,-12 C12,-4 4,4 -4,0" ` +
-    `fill="none" stroke="${INK}" stroke-width="15" stroke-linecap="round"/>` +
-    `<path d="M14,18 C-4,24 -22,12 -20,-6 C-18,-22 2,-24 8,-12 C12,-4 4,4 -4,0" ` +
-    `fill="none" stroke="url(#f)" stroke-width="7" stroke-linecap="round"/>`,
+    `<path d="M16,16 C0,18 -16,10 -17,-4 C-18,-14 -12,-20 -5,-19" fill="none" stroke="${INK}" stroke-width="15" stroke-linecap="round"/>` +
+    `<path d="M16,16 C0,18 -16,10 -17,-4 C-18,-14 -12,-20 -5,-19" fill="none" stroke="url(#f)" stroke-width="7" stroke-linecap="round"/>` +
+    `<circle cx="-5" cy="-19" r="8.5" fill="#ffb3cc" stroke="${INK}" stroke-width="4"/>`,
 };
 
 const sprout: Part = {
@@ -98,20 +97,20 @@ const sprout: Part = {
 
 const eyeOpen: Part = {
   name: 'eye_open',
-  width: 44,
-  height: 56,
+  width: 48,
+  height: 62,
   svg:
-    `<ellipse cx="0" cy="0" rx="17" ry="22" fill="${EYE}"/>` +
-    `<ellipse cx="0" cy="11" rx="11" ry="7" fill="#7b68c8" fill-opacity="0.7"/>` +
-    `<circle cx="6" cy="-9" r="7" fill="#ffffff"/>` +
-    `<circle cx="-6" cy="9" r="3.2" fill="#ffffff"/>`,
+    `<ellipse cx="0" cy="0" rx="19.5" ry="25" fill="${EYE}"/>` +
+    `<ellipse cx="0" cy="12" rx="13" ry="8" fill="#7b68c8" fill-opacity="0.75"/>` +
+    `<circle cx="7" cy="-10" r="8" fill="#ffffff"/>` +
+    `<circle cx="-7" cy="10" r="3.6" fill="#ffffff"/>`,
 };
 
 const eyeHappy: Part = {
   name: 'eye_happy',
   width: 48,
   height: 32,
-  svg: `<path d="M-16,9 Q0,-17 16,9" fill="none" stroke="${EYE}" stroke-width="6.5" stroke-linecap="round"/>`,
+  svg: `<path d="M-18,9 Q0,-18 18,9" fill="none" stroke="${EYE}" stroke-width="7" stroke-linecap="round"/>`,
 };
 
 const eyeClosed: Part = {
@@ -123,16 +122,18 @@ const eyeClosed: Part = {
     `<path d="M-13,1 L-18,6 M13,1 L18,6" stroke="${EYE}" stroke-width="3" stroke-linecap="round"/>`,
 };
 
+// Eyes on the work: the upper lid lowered in a soft curve, the gaze down.
 const eyeFocus: Part = {
   name: 'eye_focus',
-  width: 48,
-  height: 56,
+  width: 50,
+  height: 62,
   svg:
-    `<defs><clipPath id="lid"><rect x="-30" y="-4" width="60" height="40"/></clipPath></defs>` +
-    `<ellipse cx="0" cy="2" rx="17" ry="21" fill="${EYE}" clip-path="url(#lid)"/>` +
-    `<ellipse cx="0" cy="13" rx="11" ry="6" fill="#7b68c8" fill-opacity="0.7"/>` +
-    `<circle cx="6" cy="3" r="5" fill="#ffffff"/>` +
-    `<path d="M-20,-5 L20,-5" stroke="${EYE}" stroke-width="5" stroke-linecap="round"/>`,
+    `<defs><clipPath id="lid"><path d="M-26,-6 Q0,-14 26,-6 L26,40 L-26,40 Z"/></clipPath></defs>` +
+    `<ellipse cx="0" cy="2" rx="19.5" ry="24" fill="${EYE}" clip-path="url(#lid)"/>` +
+    `<ellipse cx="0" cy="15" rx="12" ry="7" fill="#7b68c8" fill-opacity="0.75"/>` +
+    `<circle cx="7" cy="4" r="5.5" fill="#ffffff"/>` +
+    `<circle cx="-7" cy="16" r="2.6" fill="#ffffff"/>` +
+    `<path d="M-21,-7 Q0,-15 21,-7" fill="none" stroke="${EYE}" stroke-width="4.5" stroke-linecap="round"/>`,
 };
 
 const brow: Part = {
@@ -156,6 +157,16 @@ const mouthOpen: Part = {
     `<path d="M-13,-8 Q0,-5 13,-8 Q11,12 0,12 Q-11,12 -13,-8 Z" fill="${MOUTH}"/>` +
     `<ellipse cx="0" cy="10" rx="8" ry="6" fill="#ff86a8" clip-path="url(#m)"/>` +
     `<path d="M-13,-8 Q0,-5 13,-8 Q11,12 0,12 Q-11,12 -13,-8 Z" fill="none" stroke="${INK}" stroke-width="4" stroke-linejoin="round"/>`,
+};
+
+// Concentrating: a little tongue pokes out of the corner.
+const mouthTongue: Part = {
+  name: 'mouth_tongue',
+  width: 38,
+  height: 28,
+  svg:
+    `<path d="M4,0 Q9,11 14,2" fill="#ff86a8" stroke="${INK}" stroke-width="3.5" stroke-linejoin="round"/>` +
+    stroke('M-13,-3 Q-6.5,7 0,-1 Q6.5,7 13,-3'),
 };
 
 const mouthO: Part = {
@@ -218,13 +229,13 @@ const heart: Part = {
 
 const keyboard: Part = {
   name: 'keyboard',
-  width: 160,
+  width: 186,
   height: 52,
   svg:
-    `<rect x="-74" y="-20" width="148" height="40" rx="9" fill="#efe9ff" stroke="${INK}" stroke-width="4.5"/>` +
+    `<rect x="-88" y="-20" width="176" height="40" rx="9" fill="#efe9ff" stroke="${INK}" stroke-width="4.5"/>` +
     Array.from({ length: 3 }, (_, row) =>
-      Array.from({ length: 9 - row }, (_, col) => {
-        const x = -60 + row * 7 + col * 14;
+      Array.from({ length: 11 - row }, (_, col) => {
+        const x = -75 + row * 7 + col * 14;
         return `<rect x="${x}" y="${-14 + row * 9}" width="10" height="6.5" rx="2" fill="#ffffff" stroke="#b3a4e3" stroke-width="1.5"/>`;
       }).join(''),
     ).join('') +
@@ -262,6 +273,6 @@ const shadow: Part = {
 export const VU_PARTS: Part[] = [
   shadow, tail, ear, foot, body, paw, head, sprout,
   eyeOpen, eyeHappy, eyeClosed, eyeFocus, brow,
-  mouthSmile, mouthOpen, mouthO, mouthWavy, mouthFlat, cheek,
+  mouthSmile, mouthOpen, mouthTongue, mouthO, mouthWavy, mouthFlat, cheek,
   sweat, mark, zLetter, heart, keyboard, band, bandTail,
 ];

@@ -25,8 +25,8 @@ const BONES: BonePlace[] = [
   { name: 'ear_l', parent: 'head', at: [-74, 296] },
   { name: 'ear_r', parent: 'head', at: [74, 296] },
   { name: 'sprout', parent: 'head', at: [0, 326] },
-  { name: 'eye_l', parent: 'head', at: [-46, 218] },
-  { name: 'eye_r', parent: 'head', at: [46, 218] },
+  { name: 'eye_l', parent: 'head', at: [-49, 218] },
+  { name: 'eye_r', parent: 'head', at: [49, 218] },
   { name: 'brow_l', parent: 'head', at: [-48, 262] },
   { name: 'brow_r', parent: 'head', at: [48, 262] },
   { name: 'mouth', parent: 'head', at: [0, 190] },
@@ -35,12 +35,12 @@ const BONES: BonePlace[] = [
   { name: 'band', parent: 'head', at: [0, 280] },
   { name: 'band_tail', parent: 'head', at: [100, 284] },
   { name: 'sweat', parent: 'head', at: [98, 272] },
-  { name: 'mark', parent: 'head', at: [114, 352] },
+  { name: 'mark', parent: 'head', at: [128, 328] },
   { name: 'heart_l', parent: 'head', at: [-122, 300] },
   { name: 'heart_r', parent: 'head', at: [124, 286] },
-  { name: 'z1', parent: 'head', at: [80, 300] },
-  { name: 'z2', parent: 'head', at: [80, 300] },
-  { name: 'z3', parent: 'head', at: [80, 300] },
+  { name: 'z1', parent: 'head', at: [112, 296] },
+  { name: 'z2', parent: 'head', at: [112, 296] },
+  { name: 'z3', parent: 'head', at: [112, 296] },
 ];
 
 export function vuBones(): BoneDef[] {
@@ -67,7 +67,7 @@ function slot(name: string, bone: string, shown: string | null, attachments: Reg
 }
 
 const EYES = ['eye_open', 'eye_happy', 'eye_closed', 'eye_focus'];
-const MOUTHS = ['mouth_smile', 'mouth_open', 'mouth_o', 'mouth_wavy', 'mouth_flat'];
+const MOUTHS = ['mouth_smile', 'mouth_open', 'mouth_tongue', 'mouth_o', 'mouth_wavy', 'mouth_flat'];
 
 /** Back to front. */
 export function vuSlots(): SlotDef[] {
@@ -90,16 +90,16 @@ export function vuSlots(): SlotDef[] {
     slot('brow_l', 'brow_l', null, [region('brow')]),
     slot('brow_r', 'brow_r', null, [region('brow', [0, 0], mirrored)]),
     slot('mouth', 'mouth', 'mouth_smile', MOUTHS.map((m) => region(m))),
-    slot('sweat', 'sweat', null, [region('sweat')]),
+    slot('sweat', 'sweat', null, [region('sweat', [0, 0], { scaleX: 1.3, scaleY: 1.3 })]),
     slot('keyboard', 'prop', null, [region('keyboard')]),
     slot('paw_l', 'arm_l', 'paw', [region('paw', [-20, -26])]),
     slot('paw_r', 'arm_r', 'paw', [region('paw', [20, -26], mirrored)]),
     slot('mark', 'mark', null, [region('mark')]),
-    slot('heart_l', 'heart_l', null, [region('heart', [0, 0], { rotation: 12 })]),
-    slot('heart_r', 'heart_r', null, [region('heart', [0, 0], { rotation: -12 })]),
-    slot('z1', 'z1', null, [region('z')]),
-    slot('z2', 'z2', null, [region('z', [0, 0], { scaleX: 0.8, scaleY: 0.8 })]),
-    slot('z3', 'z3', null, [region('z', [0, 0], { scaleX: 0.65, scaleY: 0.65 })]),
+    slot('heart_l', 'heart_l', null, [region('heart', [0, 0], { rotation: 12, scaleX: 1.35, scaleY: 1.35 })]),
+    slot('heart_r', 'heart_r', null, [region('heart', [0, 0], { rotation: -12, scaleX: 1.2, scaleY: 1.2 })]),
+    slot('z1', 'z1', null, [region('z', [0, 0], { scaleX: 1.2, scaleY: 1.2 })]),
+    slot('z2', 'z2', null, [region('z')]),
+    slot('z3', 'z3', null, [region('z', [0, 0], { scaleX: 0.85, scaleY: 0.85 })]),
   ];
 }
 
