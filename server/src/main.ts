@@ -1,7 +1,5 @@
 import { parseArgs } from 'node:util';
-import { runDemo, DEMO_USAGE } from './commands/demo.js';
-import { start } from './commands/start.js';
-import { issueToken, revokeTokens } from './commands/tokens.js';
+import { DEMO_USAGE } from './commands/demoUsage.js';
 import { defaultDataFile } from './config/paths.js';
 
 const USAGE = `usage: main.ts <command> [options]
@@ -38,7 +36,9 @@ async function main(argv: string[]): Promise<number> {
     return values.help ? 0 : 2;
   }
   switch (command) {
-    case 'start':
+    case 'start': {
+      // Each command loads only what it needs, so the short ones start quickly.
+      const { start } = await import('./commands/start.js');
       await start({
         host: values.host,
         port: wholeNumber(values.port, 'port', 0, 65535)!,
@@ -47,12 +47,17 @@ async function main(argv: string[]): Promise<number> {
         seedLarge: wholeNumber(values['seed-large'], 'seed-large', 1, 1_000_000),
       });
       return -1;
+    }
     case 'token':
-      return rest[0] ? issueToken(dataFile, rest[0]) : (console.error(USAGE), 2);
-    case 'revoke':
-      return rest[0] ? revokeTokens(dataFile, rest[0]) : (console.error(USAGE), 2);
-    case 'demo':
+    case 'revoke': {
+      if (!rest[0]) return (console.error(USAGE), 2);
+      const { issueToken, revokeTokens } = await import('./commands/tokens.js');
+      return command === 'token' ? issueToken(dataFile, rest[0]) : revokeTokens(dataFile, rest[0]);
+    }
+    case 'demo': {
+      const { runDemo } = await import('./commands/demo.js');
       return runDemo(dataFile, rest);
+    }
     default:
       console.error(USAGE);
       return 2;

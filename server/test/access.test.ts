@@ -29,7 +29,8 @@ const PROTECTED: [string, string][] = [
 
 describe('bearer tokens', () => {
   it.each(PROTECTED)('%s %s answers 401 with a JSON error without a valid token', async (method, path) => {
-    for (const headers of [{}, { Authorization: 'Bearer not-a-token' }, { Authorization: 'Basic Zm9vOmJhcg==' }]) {
+    const attempts: Record<string, string>[] = [{}, { Authorization: 'Bearer not-a-token' }, { Authorization: 'Basic Zm9vOmJhcg==' }];
+    for (const headers of attempts) {
       const reply = await server.request(method, path, { headers, json: method === 'POST' ? {} : undefined });
       expect(reply.status).toBe(401);
       expect(reply.body).toEqual({ error: expect.any(String) });

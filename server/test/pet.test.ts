@@ -136,12 +136,13 @@ describe('POST /pet/chat', () => {
   });
 
   it.each([
+    [{}, 400],
     [{ message: '' }, 400],
     [{ message: '   ' }, 400],
     [{ message: 5 }, 400],
     [{ message: 'hi', userId: 'someone-else' }, 403],
-  ])('refuses %j', async (change, status) => {
-    const reply = await server.request('POST', '/pet/chat', { token, json: { userId: me, message: 'hi', ...change } });
+  ])('refuses %j', async (change: Record<string, unknown>, status) => {
+    const reply = await server.request('POST', '/pet/chat', { token, json: { userId: me, ...change } });
     expect(reply.status).toBe(status);
   });
 });

@@ -5,13 +5,7 @@ import { TaskService } from '../domain/taskService.js';
 import { atLocalTime, systemClock } from '../domain/time.js';
 import { TASK_STATUSES, type TaskStatus } from '../domain/types.js';
 import { createStores, type Stores } from '../store/stores.js';
-
-export const DEMO_USAGE = `demo commands (they change the data file; a running server sends the events within a second):
-  demo list [user]                  open tasks, of one user or of everybody
-  demo assign <user> [title]        create a task for the user            -> task.assigned
-  demo reassign <task-id> <user>    give an existing task to the user     -> task.reassigned (task.assigned if it had nobody)
-  demo status <task-id> <STATUS>    set TODO|DOING|REVIEW|BLOCKED|DONE    -> task.statusChanged
-  demo deadline <task-id>           make it due tomorrow and warn         -> deadline.approaching`;
+import { DEMO_USAGE } from './demoUsage.js';
 
 function userId(stores: Stores, who: string | undefined): string {
   const user = who ? stores.users.resolve(who) : undefined;
