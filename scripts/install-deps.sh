@@ -13,6 +13,8 @@ packages=(
   xvfb openbox xcompmgr xdotool x11-utils x11-xserver-utils wmctrl imagemagick
   dbus dbus-x11 gnome-keyring webkit2gtk-driver xserver-xorg-video-dummy trayer
   chromium minisign openssl hyperfine valgrind fonts-noto-cjk
+  # the reference server's benchmark
+  wrk
 )
 
 missing=()
