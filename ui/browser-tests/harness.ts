@@ -163,3 +163,10 @@ export async function capturePixels(page: Page, clip: { x: number; y: number; wi
     alpha: (x: number, y: number) => image.data[(y * image.width + x) * 4 + 3],
   };
 }
+
+/** Puts values into the page's local storage before its scripts run, as a previous run would have left them. */
+export async function seedLocalStorage(page: Page, entries: Record<string, string>): Promise<void> {
+  await page.addInitScript((values: Record<string, string>) => {
+    for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
+  }, entries);
+}

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
-import { installFakeHost, launchBrowser, serveFolder, type StaticSite } from './harness';
+import { installFakeHost, launchBrowser, seedLocalStorage, serveFolder, type StaticSite } from './harness';
 
 const dist = fileURLToPath(new URL('../dist', import.meta.url));
 
@@ -41,7 +41,7 @@ describe('visual theme in a real browser', () => {
   async function open(savedTheme?: string): Promise<Page> {
     const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
     await installFakeHost(page);
-    if (savedTheme) await page.addInitScript((theme) => localStorage.setItem('pet-theme', theme), savedTheme);
+    if (savedTheme) await seedLocalStorage(page, { 'pet-theme': savedTheme });
     await page.goto(site.url);
     return page;
   }
