@@ -3,7 +3,7 @@ import { DEMO_USAGE } from './commands/demoUsage.js';
 import { defaultDataFile } from './config/paths.js';
 
 const USAGE = `usage: main.ts <command> [options]
-  start [--host 127.0.0.1] [--port 4780] [--data <file>] [--updates <folder>] [--seed-large <n>]
+  start [--host 127.0.0.1] [--port 4780] [--data <file>] [--updates <folder>] [--seed-large <n>] [--log]
   token <user-login-or-id> [--data <file>]     prints "<user id> <token>"
   revoke <user-login-or-id> [--data <file>]    revokes all of the user's tokens
   ${DEMO_USAGE.replaceAll('\n', '\n  ')}
@@ -26,6 +26,7 @@ async function main(argv: string[]): Promise<number> {
       data: { type: 'string' },
       updates: { type: 'string' },
       'seed-large': { type: 'string' },
+      log: { type: 'boolean', default: false },
       help: { type: 'boolean', short: 'h' },
     },
   });
@@ -45,6 +46,7 @@ async function main(argv: string[]): Promise<number> {
         dataFile,
         updatesDir: values.updates,
         seedLarge: wholeNumber(values['seed-large'], 'seed-large', 1, 1_000_000),
+        log: values.log,
       });
       return -1;
     }

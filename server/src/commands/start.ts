@@ -10,6 +10,8 @@ export interface StartOptions {
   dataFile: string;
   updatesDir?: string;
   seedLarge?: number;
+  /** Logs every request to the standard output. */
+  log?: boolean;
 }
 
 /** Opens (and on first start seeds) the data file and serves until SIGINT or SIGTERM. */
@@ -24,7 +26,7 @@ export async function start(options: StartOptions): Promise<void> {
   if (options.seedLarge) console.log(`Added ${seedLarge(db, options.seedLarge, now)} generated tasks.`);
 
   const updatesDir = options.updatesDir ?? defaultUpdatesDir(options.dataFile);
-  const { app } = buildServer({ db, updatesDir, logger: process.env.PLUMWICK_SERVER_LOG === '1' });
+  const { app } = buildServer({ db, updatesDir, logger: options.log ?? false });
   const address = await app.listen({ host: options.host, port: options.port });
   console.log(`Plumwick pet server on ${address} (API ${address}/api)`);
   console.log(`Data file: ${options.dataFile}`);
