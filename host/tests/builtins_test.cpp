@@ -29,7 +29,14 @@ struct Builtins : ::testing::Test {
     NullSink sink;
     EventHub hub{sink};
     RecordingOpener opener;
-    HandlerTable table = make_builtin_table({app, hub, opener});
+    HandlerTable table = [this] {
+        HandlerTable t;
+        add_app_builtins(t);
+        add_event_builtins(t, app, hub);
+        add_opener_builtins(t, opener);
+        add_window_builtins(t, app);
+        return t;
+    }();
 
     Result<Json> call(const std::string& name, const Json& args = Json::object()) { return table.at(name)(args); }
 };

@@ -74,8 +74,8 @@ public:
         event.window = xcb_window_t(window);
         event.type = state_;
         event.data.data32[0] = 1; // add
-        event.data.data32[1] = hints.skip_taskbar ? skip_taskbar_ : 0;
-        event.data.data32[2] = hints.skip_pager ? skip_pager_ : 0;
+        event.data.data32[1] = hints.skip_taskbar ? uint32_t(skip_taskbar_) : 0u;
+        event.data.data32[2] = hints.skip_pager ? uint32_t(skip_pager_) : 0u;
         event.data.data32[3] = 1; // from a normal application
         xcb_send_event(connection_, 0, root_,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
