@@ -1,0 +1,47 @@
+// Window facts from the X server, and real input through xdotool.
+import type { Desktop } from './desktop';
+import { run, waitFor } from './processes';
+
+export interface WindowFacts {
+  id: string;
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  mapped: boolean;
+  depth: number;
+  states: string[];
+  title: string;
+}
+
+/** The mapped top-level window of process `pid` named "Plumwick Pet". */
+export async function petWindowId(desktop: Desktop, pid: number): Promise<string> {
+  return waitFor('the pet window', async () => {
+    const ids = (await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid), '--name', '^Plumwick Pet$'], desktop.env).catch(() => ''))
+      .split('\n')
+      .filter(Boolean);
+    return ids[0];
+  });
+}
+
+export async function windowFacts(desktop: Desktop, id: string): Promise<WindowFacts> {
+  const info = await run('xwininfo', ['-id', id], desktop.env);
+  const number = (label: string) => Number(new RegExp(`${label}:\\s+(-?\\d+)`).exec(info)?.[1]);
+  const props = await run('xprop', ['-id', id, '_NET_WM_STATE', '_NET_WM_NAME'], desktop.env);
+  const states = /_NET_WM_STATE\(ATOM\) = (.*)/.exec(props)?.[1].split(', ').map((s) => s.trim()) ?? [];
+  return {
+    id,
+    x: number('Absolute upper-left X'),
+    y: number('Absolute upper-left Y'),
+    width: number('Width'),
+    height: number('Height'),
+    depth: number('Depth'),
+    mapped: /Map State: IsViewable/.test(info),
+    states,
+    title: /_NET_WM_NAME\(UTF8_STRING\) = "(.*)"/.exec(props)?.[1] ?? '',
+  };
+}
+
+export function xdotool(desktop: Desktop, ...args: string[]): Promise<string> {
+  return run('xdotool', args, desktop.env);
+}
