@@ -33,7 +33,7 @@ function auditSection(task: Task, history: HistoryEntry[], names: Map<string, st
 <p>${STATUS_LABELS[task.status]} · ${TYPE_LABELS[task.taskType]} · ${task.priority} · 执行人 ${task.assigneeId ? (names.get(task.assigneeId) ?? task.assigneeId) : '—'}
  · 预估 ${task.estimatedDays ?? '—'} 天${task.estimatePending !== null ? ` · 待审 ${task.estimatePending} 天` : ''}</p>
 <h3>变更记录</h3>
-<table><tr><th>时间</th><th>操作人</th><th>变更</th></tr>
+<table><tr><th>时间 (UTC)</th><th>操作人</th><th>变更</th></tr>
 ${history.map((entry) => html`<tr><td>${entry.at.replace('T', ' ').slice(0, 19)}</td><td>${entry.actorId ? (names.get(entry.actorId) ?? entry.actorId) : '系统'}</td><td>${describe(entry, names)}</td></tr>`)}
 </table></section>`;
 }

@@ -189,7 +189,9 @@ export class TaskService {
   }
 
   private change<T>(work: () => T): T {
-    const result = this.stores.db.transaction(work)();
+    // IMMEDIATE takes the write lock up front, so a demo command writing the same file waits
+    // instead of failing on a stale read.
+    const result = this.stores.db.transaction(work).immediate();
     this.announce();
     return result;
   }
