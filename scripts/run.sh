@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the reference project server on
+# 127.0.0.1:4780 (unless one already answers there) and runs Plumwick Pet on
+# your X display. Without a display it runs on a virtual one (Xvfb with a
+# window manager and a compositor) and leaves a screenshot.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+scripts/install-deps.sh
+scripts/install-node-packages.sh
+cmake -S host -B build/release -DCMAKE_BUILD_TYPE=Release -DPLUMWICK_TESTS=OFF >/dev/null
+cmake --build build/release -j"$(nproc)" --target plumwick-pet
+pet="$root/build/release/src/platform/linux/plumwick-pet"
+
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT INT TERM
+
+if ! curl -fsS -o /dev/null http://127.0.0.1:4780/ 2>/dev/null; then
+  (cd server && npm start --silent >"$root/build/server.log" 2>&1) &
+  pids+=($!)
+  for _ in $(seq 50); do curl -fsS -o /dev/null http://127.0.0.1:4780/ 2>/dev/null && break; sleep 0.2; done
+  echo "Reference project server on http://127.0.0.1:4780 (log: build/server.log)"
+fi
+
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb :77 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  export DISPLAY=:77
+  sleep 1
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  xcompmgr >/dev/null 2>&1 &
+  pids+=($!)
+  "$pet" &
+  pids+=($!)
+  sleep 12
+  shot="$root/build/screenshot.png"
+  import -window root "$shot"
+  echo "No display: Plumwick Pet runs on a virtual one (DISPLAY=:77). Screenshot: $shot"
+  echo "Press Ctrl+C to stop."
+  wait "${pids[-1]}"
+else
+  "$pet"
+fi

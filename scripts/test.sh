@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: host unit tests
+# (under AddressSanitizer and UndefinedBehaviorSanitizer), the page's unit
+# and browser tests, the reference server's tests and the end-to-end tests
+# on the real program under Xvfb. Each suite runs even when an earlier one
+# failed; the exit code is non-zero if any failed.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+scripts/install-deps.sh || exit 1
+scripts/install-node-packages.sh || exit 1
+
+passed=0
+failed=0
+failures=()
+suite() {
+  local name=$1
+  shift
+  echo
+  echo "=== $name"
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    failures+=("$name")
+  fi
+}
+
+jobs=$(nproc)
+host_unit_tests() {
+  cmake -S host -B build/asan -DPLUMWICK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
+    cmake --build build/asan -j"$jobs" &&
+    ctest --test-dir build/asan --output-on-failure -j"$jobs"
+}
+page_unit_tests() { (cd ui && npm run --silent typecheck && npm test --silent); }
+page_browser_tests() { (cd ui && npm run --silent build && npm run --silent test:browser); }
+server_tests() { (cd server && npm test --silent); }
+end_to_end_tests() { e2e/build.sh && (cd e2e && npm test --silent); }
+
+suite "host unit tests" host_unit_tests
+suite "page unit tests" page_unit_tests
+suite "page browser tests" page_browser_tests
+suite "reference server tests" server_tests
+suite "end-to-end tests" end_to_end_tests
+
+echo
+for name in "${failures[@]}"; do echo "FAILED: $name"; done
+echo "suites: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
