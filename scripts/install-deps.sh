@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ccache
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxext-dev libxi-dev
   nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libarchive-dev libsecret-1-dev
   libgtest-dev libgmock-dev
