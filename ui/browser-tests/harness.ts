@@ -146,11 +146,13 @@ export function webglActivity(page: Page): Promise<WebGLActivity> {
 
 /** Makes the page report itself hidden or visible, as when its window is hidden or shown. */
 export function setPageHidden(page: Page, hidden: boolean): Promise<void> {
-  return page.evaluate((hide) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hide });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hide ? 'hidden' : 'visible') });
+  // Script text, so that no transpiler helper ends up in the page.
+  return page.evaluate(`(() => {
+    const hide = ${hidden};
+    Object.defineProperty(document, 'hidden', { configurable: true, get() { return hide; } });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get() { return hide ? 'hidden' : 'visible'; } });
     document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
+  })()`);
 }
 
 /** A screenshot of a page region with the page background left transparent, as RGBA rows. */
