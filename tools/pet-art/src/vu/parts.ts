@@ -128,12 +128,12 @@ const eyeFocus: Part = {
   width: 50,
   height: 62,
   svg:
-    `<defs><clipPath id="lid"><path d="M-26,-6 Q0,-14 26,-6 L26,40 L-26,40 Z"/></clipPath></defs>` +
+    `<defs><clipPath id="lid"><path d="M-26,-10 Q0,-19 26,-10 L26,40 L-26,40 Z"/></clipPath></defs>` +
     `<ellipse cx="0" cy="2" rx="19.5" ry="24" fill="${EYE}" clip-path="url(#lid)"/>` +
     `<ellipse cx="0" cy="15" rx="12" ry="7" fill="#7b68c8" fill-opacity="0.75"/>` +
     `<circle cx="7" cy="4" r="5.5" fill="#ffffff"/>` +
     `<circle cx="-7" cy="16" r="2.6" fill="#ffffff"/>` +
-    `<path d="M-21,-7 Q0,-15 21,-7" fill="none" stroke="${EYE}" stroke-width="4.5" stroke-linecap="round"/>`,
+    `<path d="M-21,-11 Q0,-20 21,-11" fill="none" stroke="${EYE}" stroke-width="4.5" stroke-linecap="round"/>`,
 };
 
 const brow: Part = {
@@ -165,7 +165,7 @@ const mouthTongue: Part = {
   width: 38,
   height: 28,
   svg:
-    `<path d="M4,0 Q9,11 14,2" fill="#ff86a8" stroke="${INK}" stroke-width="3.5" stroke-linejoin="round"/>` +
+    `<path d="M3,0 Q9,15 16,1" fill="#ff86a8" stroke="${INK}" stroke-width="3.5" stroke-linejoin="round"/>` +
     stroke('M-13,-3 Q-6.5,7 0,-1 Q6.5,7 13,-3'),
 };
 
