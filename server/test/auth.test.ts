@@ -133,6 +133,23 @@ describe('web console hand-off', () => {
     expect((await open(`?handoff=${value}`)).status).toBe(401);
   });
 
+  it('takes feedback only from a signed-in console', async () => {
+    const first = await open(`?openFeedback=pet&handoff=${await grant('lina')}`);
+    expect(first.headers.get('location')).toBe('/?openFeedback=pet');
+    const cookie = first.headers.get('set-cookie')!.split(';')[0]!;
+    expect(await (await open('?openFeedback=pet', cookie)).text()).toContain('提交反馈');
+    const send = (headers: Record<string, string>) =>
+      fetch(`${server.origin}/console/feedback`, {
+        method: 'POST',
+        redirect: 'manual',
+        headers: { 'Content-Type': 'application/x-www-form-urlencoded', ...headers },
+        body: 'text=%E5%BE%88%E5%A5%BD%E7%94%A8',
+      });
+    expect((await send({})).status).toBe(401);
+    expect((await send({ Cookie: cookie })).status).toBe(303);
+    expect(server.db.prepare('SELECT text FROM feedback').all()).toEqual([{ text: '很好用' }]);
+  });
+
   it('shows no data without a session', async () => {
     const page = await open('');
     expect(await page.text()).toContain('还没有登录');

@@ -33,10 +33,11 @@ function otherProcessService(): { service: TaskService; close(): void } {
 }
 
 describe('GET /pet/events', () => {
-  it('is an event stream that sends keep-alive comments', async () => {
-    const stream = await streamOf('wanghao');
+  it('is an event stream, readable by the pet page, that sends keep-alive comments', async () => {
+    const stream = await streamOf('wanghao', { Origin: 'plumwick://pet' });
     expect(stream.status).toBe(200);
     expect(stream.headers.get('content-type')).toMatch(/^text\/event-stream/);
+    expect(stream.headers.get('access-control-allow-origin')).toBe('plumwick://pet');
     await stream.waitForComment('heartbeat');
   });
 
