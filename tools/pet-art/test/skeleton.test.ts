@@ -99,11 +99,12 @@ describe('the shipped page', () => {
 });
 
 describe('the generator', () => {
-  it('reproduces the committed files byte for byte', () => {
+  it('reproduces the committed files (the page image pixel for pixel)', async () => {
+    const { PNG } = await import('pngjs');
     const fresh = buildVu();
     expect(Buffer.from(fresh.skel).equals(Buffer.from(shipped.skel))).toBe(true);
     expect(fresh.atlas).toBe(shipped.atlas);
-    expect(fresh.png.equals(shipped.png)).toBe(true);
+    expect(PNG.sync.read(fresh.png).data.equals(PNG.sync.read(shipped.png).data)).toBe(true);
   });
 
   it('makes the test character without idle, read to its last byte', () => {
