@@ -7,6 +7,7 @@ HandlerTable make_builtin_table(const BuiltinServices& services) {
     add_app_builtins(table);
     add_event_builtins(table, services.app, services.events);
     add_opener_builtins(table, services.opener);
+    add_secret_builtins(table, services.secrets);
     add_window_builtins(table, services.app);
     return table;
 }

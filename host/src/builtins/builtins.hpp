@@ -6,6 +6,7 @@ namespace plumwick {
 
 class Application;
 class EventHub;
+class SecretStore;
 class UrlOpener;
 
 // What the built-in operations act on.
@@ -13,6 +14,7 @@ struct BuiltinServices {
     Application& app;
     EventHub& events;
     UrlOpener& opener;
+    SecretStore& secrets;
 };
 
 // One function per facility adds its operations to the table.
@@ -20,6 +22,7 @@ void add_app_builtins(HandlerTable& table);
 void add_window_builtins(HandlerTable& table, Application& app);
 void add_event_builtins(HandlerTable& table, Application& app, EventHub& events);
 void add_opener_builtins(HandlerTable& table, UrlOpener& opener);
+void add_secret_builtins(HandlerTable& table, SecretStore& store);
 
 // Every built-in operation the host provides. The permission gate decides
 // separately which of them a caller may use.

@@ -11,6 +11,7 @@
 #include "platform/linux/gtk_shell.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/render_path_linux.hpp"
+#include "platform/linux/secret_store_linux.hpp"
 #include "platform/linux/taskbar_hiding_x11.hpp"
 #include "platform/linux/url_opener_linux.hpp"
 
@@ -43,12 +44,13 @@ int main() {
 
     // Components, in the order they are registered.
     DesktopUrlOpener opener;
+    SecretServiceStore secrets;
 
     // Building the application creates the pet window and starts loading the page.
     GtkShell shell({.page = page_source(), .files = EmbeddedFiles(embedded_page_files()), .opener = opener});
     CommandContext command_context{shell};
     CallRouter router(make_command_table(command_context),
-                      make_builtin_table({.app = shell, .events = shell.events(), .opener = opener}));
+                      make_builtin_table({.app = shell, .events = shell.events(), .opener = opener, .secrets = secrets}));
     shell.serve_calls(router);
 
     SetupSteps steps{
