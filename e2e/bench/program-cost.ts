@@ -1,0 +1,77 @@
+// Benchmark: start-up time, memory and idle CPU of the real program, next
+// to the bare stack (shared/floor) measured the same way in the same run.
+//
+//   npx tsx bench/program-cost.ts            (needs e2e/build.sh first)
+//
+// Prints figures; asserts nothing.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, statSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { startDesktop, type Desktop } from '../harness/desktop';
+import { programPath, startProgram } from '../harness/program';
+import { start, sleep } from '../harness/processes';
+import { treeCpuPercent, treeFootprint } from '../harness/cost';
+import { attachDriver } from '../harness/webdriver';
+
+const SETTLE_SECONDS = 10;
+const CPU_SECONDS = Number(process.env.CPU_SECONDS ?? 30);
+const root = fileURLToPath(new URL('../..', import.meta.url));
+
+function buildFloor(): string {
+  const out = `${root}/build/bench`;
+  mkdirSync(out, { recursive: true });
+  const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], { encoding: 'utf8' });
+  execFileSync('sh', ['-c', `gcc -O2 "${root}/../shared/floor/floor.c" -o "${out}/floor" ${flags}`]);
+  return `${out}/floor`;
+}
+
+async function measure(desktop: Desktop, command: string, env: NodeJS.ProcessEnv = {}) {
+  const started = start(command, [], { env: { ...desktop.env, ...env } });
+  await sleep(SETTLE_SECONDS * 1000);
+  const footprint = treeFootprint(started.child.pid!);
+  const cpu = await treeCpuPercent(started.child.pid!, CPU_SECONDS);
+  await started.stop();
+  return { footprint, cpu, pss: footprint.reduce((sum, p) => sum + p.pssMiB, 0) };
+}
+
+async function startupTimes(desktop: Desktop) {
+  const execAt = Date.now();
+  const program = await startProgram(desktop);
+  const page = await attachDriver(program);
+  const figures = await page.executeAsync<{ pageReady: number; roundTripMs: number }>(`
+    const navigation = performance.getEntriesByType('navigation')[0];
+    const pageReady = performance.timeOrigin + navigation.domContentLoadedEventEnd;
+    const t0 = performance.now();
+    await window.webkit.messageHandlers.plumwick.postMessage(JSON.stringify({ kind: 'builtin', name: 'app:version', args: {} }));
+    return { pageReady, roundTripMs: performance.now() - t0 };`);
+  await page.close();
+  await program.stop();
+  return { execToPageReadyMs: figures.pageReady - execAt, roundTripMs: figures.roundTripMs };
+}
+
+const mib = (n: number) => `${n.toFixed(1)} MiB`;
+
+async function main() {
+  const floor = buildFloor();
+  const desktop = await startDesktop({ windowManager: true, compositor: true });
+  try {
+    const times = await startupTimes(desktop);
+    const program = await measure(desktop, programPath);
+    const bare = await measure(desktop, floor, { WEBKIT_DISABLE_DMABUF_RENDERER: '1' });
+    const size = statSync(programPath).size;
+
+    console.log(`exec → page loaded (DOMContentLoaded): ${times.execToPageReadyMs.toFixed(0)} ms`);
+    console.log(`one command round trip from the page: ${times.roundTripMs.toFixed(2)} ms`);
+    console.log(`executable: ${(size / 1024 / 1024).toFixed(1)} MiB (${programPath})`);
+    for (const [label, result] of [['program', program], ['floor', bare]] as const) {
+      console.log(`${label}: CPU ${result.cpu.toFixed(1)}% of a core over ${CPU_SECONDS} s; PSS ${mib(result.pss)}`);
+      for (const p of result.footprint) console.log(`  ${p.process} (${p.pid}): RSS ${mib(p.rssMiB)}, PSS ${mib(p.pssMiB)}`);
+    }
+    const ratio = (a: number, b: number) => (b > 0 ? (a / b).toFixed(2) : 'n/a');
+    console.log(`ratio program/floor: CPU ${ratio(program.cpu, bare.cpu)}×, PSS ${ratio(program.pss, bare.pss)}×`);
+  } finally {
+    await desktop.stop();
+  }
+}
+
+await main();
