@@ -125,8 +125,12 @@ TEST_P(TrayIconNotification, OnlyTheLeftButtonsReleaseToggles) {
         app.pet.visible = visible_before;
         handle_tray_icon_event(app, GetParam().event);
         EXPECT_EQ(app.pet.visible, GetParam().toggles ? !visible_before : visible_before);
-        if (GetParam().toggles && !visible_before) EXPECT_THAT(app.pet.calls, ElementsAre("is_visible", "show", "set_focus"));
-        if (!GetParam().toggles) EXPECT_THAT(app.pet.calls, IsEmpty());
+        if (GetParam().toggles && !visible_before) {
+            EXPECT_THAT(app.pet.calls, ElementsAre("is_visible", "show", "set_focus"));
+        }
+        if (!GetParam().toggles) {
+            EXPECT_THAT(app.pet.calls, IsEmpty());
+        }
     }
 }
 
