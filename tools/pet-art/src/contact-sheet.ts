@@ -1,6 +1,7 @@
 // Renders docs/pet-contact-sheet.png: every animation of vu at four moments,
 // at the pet's medium size, on a light and a dark background, drawn by the
-// skeleton runtime in Debian's Chromium. Run: npm run contact-sheet
+// skeleton runtime in Debian's Chromium. Run: npm run contact-sheet [out.png]
+// PET_SHEET_ROWS (JSON, like ROWS) draws other moments, for a closer look while drawing.
 import { readFile, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import type { AddressInfo } from 'node:net';
@@ -47,7 +48,7 @@ try {
   await page.goto(`http://127.0.0.1:${(server.address() as AddressInfo).port}/sheet.html`);
   const url = await page.evaluate(
     (plan) => (window as unknown as { renderSheet(p: unknown): Promise<string> }).renderSheet(plan),
-    { cell: MEDIUM, light: '#eef2f7', dark: '#1e2230', rows: ROWS },
+    { cell: MEDIUM, light: '#eef2f7', dark: '#1e2230', rows: process.env.PET_SHEET_ROWS ? JSON.parse(process.env.PET_SHEET_ROWS) : ROWS },
   );
   const out = process.argv[2] ?? here('../../../docs/pet-contact-sheet.png');
   await writeFile(out, Buffer.from(url.split(',')[1], 'base64'));
