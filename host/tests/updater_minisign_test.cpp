@@ -5,6 +5,7 @@
 
 #include <string>
 
+using namespace plumwick;
 using namespace plumwick::updater;
 using namespace plumwick::testing;
 

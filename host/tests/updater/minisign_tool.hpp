@@ -27,6 +27,11 @@ public:
         run_tool("minisign -G -W -f -p '" + public_file().string() + "' -s '" + secret_file().string() + "'");
     }
 
+    static const MinisignKeyPair& shared() {
+        static const MinisignKeyPair keys;
+        return keys;
+    }
+
     // The base64 text of the public key file, as the build setting holds it.
     std::string public_key() const { return base64(read_file(public_file())); }
 

@@ -43,7 +43,7 @@ inline std::string read_file(const std::filesystem::path& path) {
 
 // Runs a shell command line built by the test from its own paths; throws when it fails.
 inline void run_tool(const std::string& command) {
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+    if (std::system(("(" + command + ") >/dev/null 2>&1").c_str()) != 0)
         throw std::runtime_error("command failed: " + command);
 }
 

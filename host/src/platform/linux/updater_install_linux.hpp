@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/result.hpp"
+#include "updater/installer.hpp"
+
+#include <filesystem>
+
+namespace plumwick::linux_shell {
+
+class ProgramStarter;
+
+// The folder the program at `executable` is installed in, `<folder>/bin/<program>`,
+// when this user may replace it: the folder and the one holding it must be
+// writable (a per-user installation, not one of the system's packages).
+Result<std::filesystem::path> replaceable_installation(const std::filesystem::path& executable);
+
+// Installs the per-user package (the installed tree as a gzip-compressed
+// tar archive): unpacks it into a fresh folder beside the installation,
+// checks it, swaps the two folders in one step, removes the old version and
+// arranges for the new version's program to start once this one has ended.
+class TarballInstaller final : public updater::Installer {
+public:
+    // `executable`: the running program's own file, links resolved.
+    TarballInstaller(std::filesystem::path executable, ProgramStarter& starter);
+
+    Status install(std::span<const uint8_t> package) override;
+
+private:
+    std::filesystem::path executable_;
+    ProgramStarter& starter_;
+};
+
+} // namespace plumwick::linux_shell

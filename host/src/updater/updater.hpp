@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/json.hpp"
+#include "core/result.hpp"
+#include "updater/endpoint.hpp"
+#include "updater/manifest.hpp"
+#include "updater/minisign.hpp"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <stop_token>
+#include <string>
+
+namespace plumwick {
+class Application;
+}
+
+namespace plumwick::updater {
+
+class DownloadProgress;
+class HttpClient;
+class Installer;
+
+struct UpdaterConfig {
+    std::string endpoint; // with placeholders, HTTPS
+    MinisignKey key;
+    UpdateTarget target;
+};
+
+// Checks the update endpoint and installs signed updates. Safe to use from
+// several threads at once.
+class Updater {
+public:
+    Updater(UpdaterConfig config, HttpClient& http, Installer& installer, Application& app);
+
+    // The update handle `{id, currentVersion, version, date, body, rawJson}`
+    // when the endpoint offers a newer version, else null.
+    Result<Json> check(std::stop_token stop = {});
+
+    // Downloads the update a check answered with handle `id`, verifies its
+    // signature, installs it and ends the program with exit code 0. Answers
+    // only when something failed; then nothing has been installed.
+    Status download_and_install(uint64_t id, DownloadProgress& progress, std::stop_token stop = {});
+
+private:
+    static constexpr size_t kKeptOffers = 8;
+
+    UpdaterConfig config_;
+    HttpClient& http_;
+    Installer& installer_;
+    Application& app_;
+    std::mutex mutex_;
+    uint64_t last_id_ = 0;
+    std::map<uint64_t, UpdateOffer> offers_;
+};
+
+} // namespace plumwick::updater
