@@ -4,11 +4,15 @@
 #include "commands/command_context.hpp"
 #include "commands/command_table.hpp"
 #include "core/call_router.hpp"
+#include "core/click_through_settings.hpp"
 #include "core/embedded_files.hpp"
 #include "core/identity.hpp"
+#include "core/input_monitor_clock.hpp"
+#include "core/input_monitor_state.hpp"
 #include "core/page_source.hpp"
 #include "core/setup.hpp"
 #include "platform/linux/gtk_shell.hpp"
+#include "platform/linux/input_source_x11.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/render_path_linux.hpp"
 #include "platform/linux/secret_store_linux.hpp"
@@ -48,16 +52,28 @@ int main() {
 
     // Building the application creates the pet window and starts loading the page.
     GtkShell shell({.page = page_source(), .files = EmbeddedFiles(embedded_page_files()), .opener = opener});
-    CommandContext command_context{shell};
+    // Shared by the commands and the input monitor's thread; they outlive the thread.
+    ClickThroughSettings click_through;
+    InputActivityState input_activity;
+    SystemMonitorClock clock;
+    CommandContext command_context{
+        .app = shell, .click_through = click_through, .input_activity = input_activity, .clock = clock};
     CallRouter router(make_command_table(command_context),
                       make_builtin_table({.app = shell, .events = shell.events(), .opener = opener, .secrets = secrets}));
     shell.serve_calls(router);
 
+    // Stopped before the shell goes away at the end of main.
+    std::unique_ptr<InputMonitorThread> input_monitor;
     SetupSteps steps{
         .build_tray = {},
         .register_shortcut = {},
         .start_taskbar_hiding = start_taskbar_hiding,
-        .start_input_monitor = {},
+        .start_input_monitor = [&]() -> Status {
+            auto started = start_input_monitor(shell, {.activity = input_activity, .click_through = click_through});
+            if (!started) return started.error();
+            input_monitor = std::move(started).value();
+            return success();
+        },
     };
     if (Status setup = run_setup(shell, steps); !setup) fatal(setup.error().message);
 

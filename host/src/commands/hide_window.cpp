@@ -1,0 +1,14 @@
+#include "commands/command_context.hpp"
+#include "commands/commands.hpp"
+#include "core/window_routines.hpp"
+
+namespace plumwick {
+
+void add_hide_window(HandlerTable& table, CommandContext& context) {
+    table.emplace("hide_window", [&app = context.app](const Json&) -> Result<Json> {
+        hide_pet_window(app);
+        return Json(nullptr);
+    });
+}
+
+} // namespace plumwick

@@ -1,0 +1,18 @@
+#include "commands/command_context.hpp"
+#include "commands/commands.hpp"
+#include "core/args.hpp"
+#include "core/click_through_settings.hpp"
+
+namespace plumwick {
+
+void add_set_passthrough_active(HandlerTable& table, CommandContext& context) {
+    table.emplace("set_passthrough_active", [&settings = context.click_through](const Json& args) -> Result<Json> {
+        auto active = args::boolean(args, "active", "set_passthrough_active");
+        if (!active) return active.error();
+        settings.mode.store(static_cast<int32_t>(*active ? PassthroughMode::follows_pet
+                                                         : PassthroughMode::takes_all_input));
+        return Json(nullptr);
+    });
+}
+
+} // namespace plumwick

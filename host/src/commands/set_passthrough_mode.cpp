@@ -1,0 +1,18 @@
+#include "commands/command_context.hpp"
+#include "commands/commands.hpp"
+#include "core/args.hpp"
+#include "core/click_through_settings.hpp"
+
+namespace plumwick {
+
+// Stored as given: the click-through step treats unknown modes as mode 0.
+void add_set_passthrough_mode(HandlerTable& table, CommandContext& context) {
+    table.emplace("set_passthrough_mode", [&settings = context.click_through](const Json& args) -> Result<Json> {
+        auto mode = args::i32(args, "mode", "set_passthrough_mode");
+        if (!mode) return mode.error();
+        settings.mode.store(*mode);
+        return Json(nullptr);
+    });
+}
+
+} // namespace plumwick
