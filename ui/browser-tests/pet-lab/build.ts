@@ -14,7 +14,7 @@ export async function buildPetLab(): Promise<string> {
     logLevel: 'warn',
     root: fileURLToPath(new URL('.', import.meta.url)),
     plugins: [react(), petAssets(fileURLToPath(new URL('../../assets', import.meta.url)))],
-    build: { outDir, emptyOutDir: true, assetsInlineLimit: 0 },
+    build: { outDir, emptyOutDir: true, assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
   });
   return outDir;
 }
