@@ -61,26 +61,48 @@ export function start(command: string, args: string[], options: SpawnOptions = {
     stdout: () => out,
     stderr: () => err,
     async stop() {
-      if (child.exitCode === null && child.signalCode === null && child.pid !== undefined) {
+      // The program first, as `kill` would; then whatever of its group is left.
+      const pid = child.pid;
+      if (child.exitCode === null && child.signalCode === null && pid !== undefined) {
         try {
-          process.kill(-child.pid, 'SIGTERM');
+          process.kill(pid, 'SIGTERM');
         } catch {
           // already gone
         }
         const timer = setTimeout(() => {
           try {
-            process.kill(-child.pid!, 'SIGKILL');
+            process.kill(-pid, 'SIGKILL');
           } catch {
             // already gone
           }
-        }, 3000);
-        const exit = await exited;
+        }, 5000);
+        await exited;
         clearTimeout(timer);
-        return exit;
       }
+      if (pid !== undefined) await endGroup(pid);
       return exited;
     },
   };
+}
+
+function groupAlive(pid: number): boolean {
+  try {
+    process.kill(-pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** Gives the group's remaining processes (a web engine's helpers) a moment to finish, then ends them. */
+async function endGroup(pid: number): Promise<void> {
+  const deadline = Date.now() + 3000;
+  while (groupAlive(pid) && Date.now() < deadline) await sleep(50);
+  try {
+    process.kill(-pid, 'SIGKILL');
+  } catch {
+    // the group is gone
+  }
 }
 
 /** Runs a command to its end and answers its standard output. */

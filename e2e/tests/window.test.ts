@@ -74,15 +74,16 @@ describe('the pet window on a desktop with a window manager', () => {
 
   it('ends with exit code 0 when the window is closed', async () => {
     const id = await petWindowId(desktop, program.pid);
+    // The window manager's close key, as a person presses it.
     await xdotool(desktop, 'windowactivate', '--sync', id);
-    await xdotool(desktop, 'key', '--window', id, 'alt+F4');
+    await xdotool(desktop, 'key', 'alt+F4');
     const exit = await Promise.race([program.exited, new Promise((r) => setTimeout(() => r('still running'), 10_000))]);
     expect(exit).toEqual({ code: 0, signal: null });
   });
 });
 
 describe('local storage', () => {
-  it('survives a restart of the program', async () => {
+  it('survives a restart of the program ended by a signal, as at logout', async () => {
     const desktop = await startDesktop();
     try {
       for (const round of [1, 2]) {

@@ -8,9 +8,11 @@
 #include "platform/linux/pet_window.hpp"
 #include "platform/linux/script_channel.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -49,6 +51,15 @@ GtkShell::GtkShell(Config config) : config_(std::move(config)) {
         });
     channel_ = std::make_unique<ScriptChannel>(*pet_window_);
     events_ = std::make_unique<EventHub>(*channel_);
+
+    // Ending the session or `kill` ends the loop like quitting does, so the
+    // web engine writes the page's local storage out before the process goes.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
+            static_cast<GtkShell*>(self)->request_exit(0);
+            return G_SOURCE_CONTINUE;
+        }, this);
+    }
 }
 
 GtkShell::~GtkShell() {
@@ -76,8 +87,17 @@ void GtkShell::emit(std::string_view event, Json payload) {
 
 bool GtkShell::request_exit(int code) {
     exit_code_ = code;
-    post_to_main([] {
-        if (gtk_main_level() > 0) gtk_main_quit();
+    post_to_main([this] {
+        if (quitting_) return;
+        quitting_ = true;
+        // The web engine writes local storage a moment after the page changes
+        // it; ending at once could lose a setting made just before quitting.
+        // The window goes away now, the loop ends shortly after.
+        if (pet_window_) (void)pet_window_->hide();
+        g_timeout_add(kStorageGraceMs, +[](gpointer) -> gboolean {
+            if (gtk_main_level() > 0) gtk_main_quit();
+            return G_SOURCE_REMOVE;
+        }, nullptr);
     });
     return true;
 }

@@ -53,6 +53,9 @@ private:
     std::unique_ptr<ScriptChannel> channel_;
     std::unique_ptr<EventHub> events_;
     std::atomic<int> exit_code_{0};
+    bool quitting_ = false; // main loop only
+
+    static constexpr unsigned kStorageGraceMs = 400;
 };
 
 } // namespace plumwick::linux_shell

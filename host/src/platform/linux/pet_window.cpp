@@ -36,7 +36,10 @@ PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, Callback
 }
 
 PetWindow::~PetWindow() {
-    if (window_) g_signal_handlers_disconnect_by_data(window_, this);
+    if (window_) {
+        g_signal_handlers_disconnect_by_data(window_, this);
+        gtk_widget_destroy(window_);
+    }
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_unref(view_);
 }
