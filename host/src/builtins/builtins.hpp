@@ -9,12 +9,19 @@ class EventHub;
 class SecretStore;
 class UrlOpener;
 
+namespace updater {
+class UpdateJobs;
+class Updater;
+} // namespace updater
+
 // What the built-in operations act on.
 struct BuiltinServices {
     Application& app;
     EventHub& events;
     UrlOpener& opener;
     SecretStore& secrets;
+    updater::Updater& updater;
+    updater::UpdateJobs& update_jobs;
 };
 
 // One function per facility adds its operations to the table.
@@ -23,6 +30,8 @@ void add_window_builtins(HandlerTable& table, Application& app);
 void add_event_builtins(HandlerTable& table, Application& app, EventHub& events);
 void add_opener_builtins(HandlerTable& table, UrlOpener& opener);
 void add_secret_builtins(HandlerTable& table, SecretStore& store);
+void add_updater_builtins(HandlerTable& table, Application& app, updater::Updater& updater,
+                          updater::UpdateJobs& jobs);
 
 // Every built-in operation the host provides. The permission gate decides
 // separately which of them a caller may use.

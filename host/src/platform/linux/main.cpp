@@ -17,6 +17,7 @@
 #include "platform/linux/render_path_linux.hpp"
 #include "platform/linux/secret_store_linux.hpp"
 #include "platform/linux/taskbar_hiding_x11.hpp"
+#include "platform/linux/updater_component_linux.hpp"
 #include "platform/linux/url_opener_linux.hpp"
 
 #include <gtk/gtk.h>
@@ -52,6 +53,9 @@ int main() {
 
     // Building the application creates the pet window and starts loading the page.
     GtkShell shell({.page = page_source(), .files = EmbeddedFiles(embedded_page_files()), .opener = opener});
+    // After the shell, so that its running operations end before the shell does.
+    auto updater = LinuxUpdater::create(shell);
+    if (!updater) fatal(updater.error().message);
     // Shared by the commands and the input monitor's thread; they outlive the thread.
     ClickThroughSettings click_through;
     InputActivityState input_activity;
@@ -59,7 +63,8 @@ int main() {
     CommandContext command_context{
         .app = shell, .click_through = click_through, .input_activity = input_activity, .clock = clock};
     CallRouter router(make_command_table(command_context),
-                      make_builtin_table({.app = shell, .events = shell.events(), .opener = opener, .secrets = secrets}));
+                      make_builtin_table({.app = shell, .events = shell.events(), .opener = opener, .secrets = secrets,
+                                          .updater = (*updater)->updater(), .update_jobs = (*updater)->jobs()}));
     shell.serve_calls(router);
 
     // Stopped before the shell goes away at the end of main.
