@@ -5,6 +5,7 @@
 namespace plumwick {
 
 class Application;
+class Autostart;
 class EventHub;
 class SecretStore;
 class UrlOpener;
@@ -19,6 +20,7 @@ struct BuiltinServices {
     Application& app;
     EventHub& events;
     UrlOpener& opener;
+    Autostart& autostart;
     SecretStore& secrets;
     updater::Updater& updater;
     updater::UpdateJobs& update_jobs;
@@ -29,6 +31,7 @@ void add_app_builtins(HandlerTable& table);
 void add_window_builtins(HandlerTable& table, Application& app);
 void add_event_builtins(HandlerTable& table, Application& app, EventHub& events);
 void add_opener_builtins(HandlerTable& table, UrlOpener& opener);
+void add_autostart_builtins(HandlerTable& table, Autostart& autostart);
 void add_secret_builtins(HandlerTable& table, SecretStore& store);
 void add_updater_builtins(HandlerTable& table, Application& app, updater::Updater& updater,
                           updater::UpdateJobs& jobs);

@@ -6,17 +6,22 @@
 #include "core/call_router.hpp"
 #include "core/click_through_settings.hpp"
 #include "core/embedded_files.hpp"
+#include "core/global_shortcut.hpp"
 #include "core/identity.hpp"
 #include "core/input_monitor_clock.hpp"
 #include "core/input_monitor_state.hpp"
 #include "core/page_source.hpp"
 #include "core/setup.hpp"
+#include "core/tray.hpp"
+#include "platform/linux/autostart_xdg.hpp"
 #include "platform/linux/gtk_shell.hpp"
 #include "platform/linux/input_source_x11.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/render_path_linux.hpp"
 #include "platform/linux/secret_store_linux.hpp"
+#include "platform/linux/shortcut_x11.hpp"
 #include "platform/linux/taskbar_hiding_x11.hpp"
+#include "platform/linux/tray_linux.hpp"
 #include "platform/linux/updater_component_linux.hpp"
 #include "platform/linux/url_opener_linux.hpp"
 
@@ -49,6 +54,8 @@ int main() {
 
     // Components, in the order they are registered.
     DesktopUrlOpener opener;
+    std::unique_ptr<Autostart> autostart = make_xdg_autostart();
+    X11GlobalShortcuts shortcuts;
     SecretServiceStore secrets;
 
     // Building the application creates the pet window and starts loading the page.
@@ -63,15 +70,16 @@ int main() {
     CommandContext command_context{
         .app = shell, .click_through = click_through, .input_activity = input_activity, .clock = clock};
     CallRouter router(make_command_table(command_context),
-                      make_builtin_table({.app = shell, .events = shell.events(), .opener = opener, .secrets = secrets,
+                      make_builtin_table({.app = shell, .events = shell.events(), .opener = opener, .autostart = *autostart, .secrets = secrets,
                                           .updater = (*updater)->updater(), .update_jobs = (*updater)->jobs()}));
     shell.serve_calls(router);
 
     // Stopped before the shell goes away at the end of main.
     std::unique_ptr<InputMonitorThread> input_monitor;
+    LinuxTray tray;
     SetupSteps steps{
-        .build_tray = {},
-        .register_shortcut = {},
+        .build_tray = [&] { return build_tray(shell, tray); },
+        .register_shortcut = [&] { return register_toggle_shortcut(shell, shortcuts); },
         .start_taskbar_hiding = start_taskbar_hiding,
         .start_input_monitor = [&]() -> Status {
             auto started = start_input_monitor(shell, {.activity = input_activity, .click_through = click_through});

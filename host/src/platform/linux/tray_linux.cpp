@@ -1,0 +1,63 @@
+#include "platform/linux/tray_linux.hpp"
+
+#include "platform/linux/tray_dbusmenu.hpp"
+#include "platform/linux/tray_gtk_menu.hpp"
+#include "platform/linux/tray_status_notifier.hpp"
+#include "platform/linux/tray_xembed.hpp"
+
+#include <gio/gio.h>
+
+namespace plumwick::linux_shell {
+
+LinuxTray::LinuxTray() = default;
+
+LinuxTray::~LinuxTray() {
+    x_icon_.reset();
+    item_.reset();
+    bus_menu_.reset();
+    menu_.reset();
+    if (bus_) g_object_unref(bus_);
+}
+
+Status LinuxTray::create(const TrayDefinition& definition) {
+    definition_ = definition;
+    const TrayDefinition& d = *definition_;
+    menu_ = std::make_unique<TrayGtkMenu>(d.items, d.on_menu_choice);
+
+    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus_) {
+        bus_menu_ = std::make_unique<DbusMenuExport>(d.items, d.on_menu_choice);
+        item_ = std::make_unique<StatusNotifierItem>(
+            d.tooltip, DbusMenuExport::kObjectPath,
+            StatusNotifierItem::Callbacks{
+                .on_icon_event = d.on_icon_event,
+                .on_context_menu = [this] { menu_->popup(0, 0); },
+                .on_hosted = [this](bool hosted) { set_hosted_on_bus(hosted); },
+            });
+        if (!bus_menu_->export_on(bus_) || !item_->export_on(bus_)) {
+            item_.reset();
+            bus_menu_.reset();
+        }
+    }
+
+    const bool hosted_soon = item_ && item_->watcher_running();
+    if (!hosted_soon) {
+        if (!item_ && !XEmbedTrayIcon::tray_present())
+            return Error{"cannot make a tray icon: there is no D-Bus session bus and no X system tray"};
+        set_hosted_on_bus(false);
+    }
+    return success();
+}
+
+void LinuxTray::set_hosted_on_bus(bool hosted) {
+    // One icon at a time: the X icon leaves while a panel shows the status item.
+    if (hosted) {
+        if (x_icon_) x_icon_->set_visible(false);
+        return;
+    }
+    if (!x_icon_)
+        x_icon_ = std::make_unique<XEmbedTrayIcon>(definition_->tooltip, *menu_, definition_->on_icon_event);
+    x_icon_->set_visible(true);
+}
+
+} // namespace plumwick::linux_shell
