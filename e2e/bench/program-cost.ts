@@ -38,15 +38,24 @@ async function startupTimes(desktop: Desktop) {
   const execAt = Date.now();
   const program = await startProgram(desktop);
   const page = await attachDriver(program);
-  const figures = await page.executeAsync<{ pageReady: number; roundTripMs: number }>(`
+  const figures = await page.executeAsync<{ pageReady: number; roundTrips: number[] }>(`
     const navigation = performance.getEntriesByType('navigation')[0];
     const pageReady = performance.timeOrigin + navigation.domContentLoadedEventEnd;
-    const t0 = performance.now();
-    await window.webkit.messageHandlers.plumwick.postMessage(JSON.stringify({ kind: 'builtin', name: 'app:version', args: {} }));
-    return { pageReady, roundTripMs: performance.now() - t0 };`);
+    const roundTrips = [];
+    for (let i = 0; i < 50; i++) {
+      const t0 = performance.now();
+      await window.webkit.messageHandlers.plumwick.postMessage(JSON.stringify({ kind: 'builtin', name: 'app:version', args: {} }));
+      roundTrips.push(performance.now() - t0);
+    }
+    return { pageReady, roundTrips };`);
   await page.close();
   await program.stop();
-  return { execToPageReadyMs: figures.pageReady - execAt, roundTripMs: figures.roundTripMs };
+  const sorted = [...figures.roundTrips].sort((a, b) => a - b);
+  return {
+    execToPageReadyMs: figures.pageReady - execAt,
+    firstRoundTripMs: figures.roundTrips[0],
+    medianRoundTripMs: sorted[Math.floor(sorted.length / 2)],
+  };
 }
 
 const mib = (n: number) => `${n.toFixed(1)} MiB`;
@@ -57,13 +66,17 @@ async function main() {
   try {
     const times = await startupTimes(desktop);
     const program = await measure(desktop, programPath);
+    // The path the program chooses without a GPU, against the engine's default one.
+    const dmabuf = await measure(desktop, programPath, { WEBKIT_DISABLE_DMABUF_RENDERER: '0' });
     const bare = await measure(desktop, floor, { WEBKIT_DISABLE_DMABUF_RENDERER: '1' });
     const size = statSync(programPath).size;
 
     console.log(`exec → page loaded (DOMContentLoaded): ${times.execToPageReadyMs.toFixed(0)} ms`);
-    console.log(`one command round trip from the page: ${times.roundTripMs.toFixed(2)} ms`);
+    console.log(
+      `command round trip from the page: first ${times.firstRoundTripMs.toFixed(2)} ms, median of 50 ${times.medianRoundTripMs.toFixed(2)} ms`,
+    );
     console.log(`executable: ${(size / 1024 / 1024).toFixed(1)} MiB (${programPath})`);
-    for (const [label, result] of [['program', program], ['floor', bare]] as const) {
+    for (const [label, result] of [['program', program], ['program, DMA-BUF renderer', dmabuf], ['floor', bare]] as const) {
       console.log(`${label}: CPU ${result.cpu.toFixed(1)}% of a core over ${CPU_SECONDS} s; PSS ${mib(result.pss)}`);
       for (const p of result.footprint) console.log(`  ${p.process} (${p.pid}): RSS ${mib(p.rssMiB)}, PSS ${mib(p.pssMiB)}`);
     }
