@@ -27,7 +27,7 @@ describe('the pet window on a desktop with a window manager', () => {
     const id = await petWindowId(desktop, program.pid);
     const facts = await waitFor('the placed window', async () => {
       const f = await windowFacts(desktop, id);
-      return f.width === 1600 ? f : undefined;
+      return f.width === 1600 ? f : null;
     });
     expect(facts).toMatchObject({ x: 0, y: 0, width: 1600, height: 900, mapped: true, depth: 32, title: 'Plumwick Pet' });
     expect(facts.states).toEqual(
