@@ -1,0 +1,123 @@
+// A desktop with several monitors. Xvfb shows GDK a single monitor, so this
+// runs Xorg with the dummy video driver: each monitor is one of its DUMMY
+// outputs, given a mode and a place with xrandr. Needs permission to run
+// Xorg (root, or an Xorg wrapper that allows it).
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Desktop } from './desktop';
+import { run, start, waitFor, type Started } from './processes';
+
+export interface DummyMonitor {
+  width: number;
+  height: number;
+  x: number;
+  y: number;
+}
+
+// No input devices (the tests use XTest through xdotool), no console switching.
+const config = (virtualWidth: number, virtualHeight: number) => `
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual ${virtualWidth} ${virtualHeight}
+  EndSubSection
+EndSection
+`;
+
+/** A reduced-blanking modeline at 60 Hz (close enough to CVT for a display nobody looks at). */
+function modeline(width: number, height: number): string[] {
+  const hTotal = width + 160;
+  const vTotal = height + Math.ceil(height * 0.03) + 6;
+  const clockMHz = ((hTotal * vTotal * 60) / 1e6).toFixed(2);
+  return [clockMHz, width, width + 48, width + 80, hTotal, height, height + 3, height + 8, vTotal, '+hsync', '-vsync'].map(String);
+}
+
+export async function startMultiMonitorDesktop(monitors: DummyMonitor[]): Promise<Desktop> {
+  const home = mkdtempSync(join(tmpdir(), 'plumwick-e2e-xorg-'));
+  for (const dir of ['data', 'config', 'cache', 'runtime', 'xorg.conf.d']) mkdirSync(join(home, dir), { mode: 0o700 });
+  const right = Math.max(...monitors.map((m) => m.x + m.width));
+  const bottom = Math.max(...monitors.map((m) => m.y + m.height));
+  writeFileSync(join(home, 'xorg.conf'), config(right, bottom));
+
+  const server: Started = start(
+    'Xorg',
+    ['-displayfd', '3', '-config', join(home, 'xorg.conf'), '-configdir', join(home, 'xorg.conf.d'),
+     '-logfile', join(home, 'Xorg.log'), '-noreset', '-nolisten', 'tcp', '-novtswitch', '-sharevts'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
+  );
+  let number = '';
+  server.child.stdio[3]!.on('data', (chunk) => (number += chunk));
+  const started: Started[] = [server];
+  const stop = async () => {
+    for (const process of started.reverse()) await process.stop();
+    rmSync(home, { recursive: true, force: true });
+  };
+  try {
+    await waitFor('the Xorg display number', () => number.includes('\n'), 20_000);
+    const display = `:${number.trim()}`;
+    const env: NodeJS.ProcessEnv = {
+      PATH: process.env.PATH,
+      HOME: home,
+      DISPLAY: display,
+      GDK_BACKEND: 'x11',
+      NO_AT_BRIDGE: '1',
+      XDG_DATA_HOME: join(home, 'data'),
+      XDG_CONFIG_HOME: join(home, 'config'),
+      XDG_CACHE_HOME: join(home, 'cache'),
+      XDG_RUNTIME_DIR: join(home, 'runtime'),
+      LANG: 'C.UTF-8',
+    };
+    await waitFor('the X server', () => run('xdpyinfo', [], env).then(() => true), 10_000);
+
+    const outputs: string[] = [];
+    for (const [i, m] of monitors.entries()) {
+      const name = `${m.width}x${m.height}-e2e`;
+      await run('xrandr', ['--newmode', name, ...modeline(m.width, m.height)], env);
+      await run('xrandr', ['--addmode', `DUMMY${i}`, name], env);
+      outputs.push('--output', `DUMMY${i}`, '--mode', name, '--pos', `${m.x}x${m.y}`);
+    }
+    // The dummy driver refuses to grow the screen while an output is lit: all
+    // off, the screen to its full size, then the outputs in their places.
+    await run('xrandr', monitors.flatMap((_, i) => ['--output', `DUMMY${i}`, '--off']), env);
+    await run('xrandr', ['--fb', `${right}x${bottom}`], env);
+    await run('xrandr', outputs, env);
+    // A full query makes the server probe the outputs again; until then it
+    // still calls the ones lit above disconnected, and GDK skips those.
+    await run('xrandr', ['--query'], env);
+
+    const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env });
+    started.push(bus);
+    env.DBUS_SESSION_BUS_ADDRESS = await waitFor('the session bus', () => bus.stdout().split('\n')[0].trim(), 10_000);
+
+    return {
+      display,
+      env,
+      home,
+      screenshot: (path) => run('import', ['-window', 'root', path], env).then(() => undefined),
+      stop,
+    };
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+}
