@@ -31,6 +31,9 @@ public:
     static Result<std::unique_ptr<InputMonitorThread>> start(Config config);
 
     ~InputMonitorThread();
+
+    // For naming the thread where the system allows it.
+    std::jthread::native_handle_type native_handle() { return thread_.native_handle(); }
     InputMonitorThread(const InputMonitorThread&) = delete;
     InputMonitorThread& operator=(const InputMonitorThread&) = delete;
 

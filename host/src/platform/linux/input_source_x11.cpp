@@ -5,6 +5,7 @@
 #include "core/input_monitor_clock.hpp"
 #include "core/input_monitor_keys.hpp"
 
+#include <pthread.h>
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
@@ -114,7 +115,7 @@ std::optional<Position> XcbInputSource::pointer() { return pointer_; }
 Result<std::unique_ptr<InputMonitorThread>> start_input_monitor(Application& app, InputMonitor::Shared shared) {
     auto source = XcbInputSource::connect();
     if (!source) return source.error();
-    return InputMonitorThread::start({
+    auto thread = InputMonitorThread::start({
         .app = app,
         .shared = shared,
         .source = std::move(source).value(),
@@ -126,6 +127,9 @@ Result<std::unique_ptr<InputMonitorThread>> start_input_monitor(Application& app
                 if (!app.request_exit(1)) app.exit_now(1);
             },
     });
+    // Named so that it can be told apart in top, ps and the idle benchmark.
+    if (thread) pthread_setname_np(thread.value()->native_handle(), "input-monitor");
+    return thread;
 }
 
 } // namespace plumwick::linux_shell
