@@ -1,0 +1,166 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { screenshotOnFailure } from '../harness/artifacts';
+import { startDesktop, type Desktop } from '../harness/desktop';
+import { recordHostEvents, takeHostEvents } from '../harness/host-events';
+import { sleep, waitFor } from '../harness/processes';
+import { startProgram, type Program } from '../harness/program';
+import {
+  ITEM,
+  clickMenuItem,
+  menuLayout,
+  startFakeWatcher,
+  type MenuNode,
+  type Registration,
+  type SessionBus,
+} from '../harness/status-notifier';
+import { attachDriver, type PageDriver } from '../harness/webdriver';
+import { petWindowId, windowFacts, xdotool } from '../harness/x11';
+
+const DIVIDER = '─'.repeat(10);
+const ITEM_PATH = '/StatusNotifierItem';
+
+describe('the tray as a D-Bus status item', () => {
+  let desktop: Desktop;
+  let watcher: SessionBus & { registrations: Registration[] };
+  let program: Program;
+  let page: PageDriver;
+  let petId: string;
+  let service: string;
+  screenshotOnFailure(() => desktop);
+
+  const mapped = async () => (await windowFacts(desktop, petId)).mapped;
+  const waitMapped = (want: boolean) => waitFor(`the pet window ${want ? 'mapped' : 'unmapped'}`, async () => (await mapped()) === want);
+  const activeWindow = async () => (await xdotool(desktop, 'getactivewindow').catch(() => '')).trim();
+  const call = (member: string, signature = '', body: unknown[] = []) =>
+    watcher.call(service, ITEM_PATH, ITEM, member, signature, body);
+
+  beforeAll(async () => {
+    desktop = await startDesktop({ windowManager: true });
+    watcher = await startFakeWatcher(desktop);
+    program = await startProgram(desktop);
+    petId = await petWindowId(desktop, program.pid);
+    page = await attachDriver(program);
+    await recordHostEvents(page, ['tray-action']);
+    const registration = await waitFor('the item to register', () => watcher.registrations[0]);
+    service = registration.service;
+  });
+  afterAll(async () => {
+    watcher?.close();
+    await page?.close();
+    await program?.stop();
+    await desktop?.stop();
+  });
+
+  it('registers with the watcher and describes itself', async () => {
+    expect(watcher.registrations).toHaveLength(1);
+    expect(service).toBe(watcher.registrations[0].sender);
+    const property = (name: string) => watcher.property(service, ITEM_PATH, ITEM, name);
+    expect(await property('Id')).toBe('com.corvale.plumwick-pet');
+    expect(await property('Title')).toBe('Plumwick Pet');
+    expect(await property('Status')).toBe('Active');
+    expect(await property('ItemIsMenu')).toBe(false);
+    expect(await property('Menu')).toBe('/MenuBar');
+    const [, , tooltipTitle] = (await property('ToolTip')) as unknown[];
+    expect(tooltipTitle).toBe('Plumwick Pet');
+    const pixmaps = (await property('IconPixmap')) as [number, number, Buffer][];
+    expect(pixmaps.map(([w, h, pixels]) => [w, h, pixels.length])).toEqual([
+      [32, 32, 32 * 32 * 4],
+      [64, 64, 64 * 64 * 4],
+    ]);
+    // Not an empty picture: some pixel is opaque.
+    expect(pixmaps[1][2].some((byte, i) => i % 4 === 0 && byte === 0xff)).toBe(true);
+  });
+
+  it('toggles the pet on Activate, showing it with the focus', async () => {
+    await waitMapped(true);
+    await call('Activate', 'ii', [10, 10]);
+    await waitMapped(false);
+    await call('Activate', 'ii', [10, 10]);
+    await waitMapped(true);
+    await waitFor('the pet window to take the focus', async () => (await activeWindow()) === petId);
+    await call('SecondaryActivate', 'ii', [10, 10]);
+    await call('Scroll', 'is', [1, 'vertical']);
+    await sleep(300);
+    expect(await mapped()).toBe(true);
+  });
+
+  it('exports the eleven items with their labels and enabled flags', async () => {
+    const layout = await menuLayout(watcher, service, '/MenuBar');
+    expect(layout.properties['children-display']).toBe('submenu');
+    const items = layout.children.map((node: MenuNode) => [node.id, node.properties.label, node.properties.enabled]);
+    expect(items).toEqual([
+      [1, '显示宠物', true],
+      [2, '任务面板', true],
+      [3, 'AI 对话', true],
+      [4, '今日简报', true],
+      [5, '设置', true],
+      [6, '控制后台', true],
+      [7, DIVIDER, false],
+      [8, '迷你模式', true],
+      [9, '隐藏宠物', true],
+      [10, DIVIDER, false],
+      [11, '退出', true],
+    ]);
+  });
+
+  it.each([
+    [1, 'show'],
+    [2, 'tasks'],
+    [3, 'chat'],
+    [4, 'briefing'],
+    [5, 'settings'],
+    [6, 'web'],
+    [8, 'mini'],
+  ])('item %i shows the pet, then tells the page "%s"', async (id, action) => {
+    await call('Activate', 'ii', [0, 0]);
+    await waitMapped(false);
+    await takeHostEvents(page);
+
+    await clickMenuItem(watcher, service, '/MenuBar', id);
+    await waitMapped(true);
+    const events = await waitFor('the tray action in the page', async () => {
+      const got = await takeHostEvents(page);
+      return got.length ? got : undefined;
+    });
+    expect(events).toEqual([['tray-action', action]]);
+  });
+
+  it('hides the pet on 隐藏宠物 and ignores the dividers, without telling the page', async () => {
+    await waitMapped(true);
+    await takeHostEvents(page);
+    for (const divider of [7, 10]) await clickMenuItem(watcher, service, '/MenuBar', divider);
+    await clickMenuItem(watcher, service, '/MenuBar', 9);
+    await waitMapped(false);
+    await sleep(500);
+    expect(await takeHostEvents(page)).toEqual([]);
+    await expect(clickMenuItem(watcher, service, '/MenuBar', 99)).rejects.toThrow(/no menu item/);
+  });
+
+  it('ends the program with exit code 0 on 退出, without telling the page', async () => {
+    await takeHostEvents(page);
+    await clickMenuItem(watcher, service, '/MenuBar', 11);
+    const exit = await Promise.race([program.exited, sleep(10_000).then(() => 'still running')]);
+    expect(exit).toEqual({ code: 0, signal: null });
+  });
+});
+
+describe('a watcher that starts after the program', () => {
+  it('gets the item registered as soon as it appears', async () => {
+    const desktop = await startDesktop();
+    try {
+      const program = await startProgram(desktop);
+      await petWindowId(desktop, program.pid);
+      await sleep(500);
+      const watcher = await startFakeWatcher(desktop);
+      try {
+        const registration = await waitFor('the item to register', () => watcher.registrations[0]);
+        expect(await watcher.property(registration.service, ITEM_PATH, ITEM, 'Title')).toBe('Plumwick Pet');
+      } finally {
+        watcher.close();
+        await program.stop();
+      }
+    } finally {
+      await desktop.stop();
+    }
+  });
+});
