@@ -36,7 +36,7 @@ host_unit_tests() {
 page_unit_tests() { (cd ui && npm run --silent typecheck && npm test --silent); }
 page_browser_tests() { (cd ui && npm run --silent build && npm run --silent test:browser); }
 server_tests() { (cd server && npm run --silent typecheck && npm test --silent); }
-end_to_end_tests() { e2e/build.sh && (cd e2e && npm test --silent); }
+end_to_end_tests() { e2e/build.sh && (cd e2e && npm run --silent typecheck && npm test --silent); }
 
 suite "host unit tests" host_unit_tests
 suite "page unit tests" page_unit_tests
