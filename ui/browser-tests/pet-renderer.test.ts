@@ -47,6 +47,8 @@ const play = (name: string) => lab(`stage.play(${JSON.stringify(name)})`);
 const events = () => lab<string[]>('events');
 const waitForEvent = (text: string) =>
   page.waitForFunction((t) => (window as unknown as { petLab: { events: string[] } }).petLab.events.some((e) => e.startsWith(t)), text);
+const waitForTrackTime = (seconds: number) =>
+  page.waitForFunction((s) => (window as unknown as { petLab: { stage: { snapshot(): StageSnapshot } } }).petLab.stage.snapshot().trackTime > s, seconds);
 const waitForAnimation = (name: string, timeout = 5000) =>
   page.waitForFunction((n) => (window as unknown as { petLab: { stage: { snapshot(): StageSnapshot } } }).petLab.stage.snapshot().animation === n, name, { timeout });
 
@@ -82,11 +84,12 @@ describe('pet renderer with the generated vu', () => {
     expect(await snapshot()).toMatchObject({ phase: 'running', animation: 'idle', loop: true });
     await play('alert');
     expect(await snapshot()).toMatchObject({ animation: 'alert', loop: false });
-    await page.waitForTimeout(400);
+    await waitForTrackTime(0.3);
+    const before = await snapshot();
     await play('alert');
     const later = await snapshot();
     expect(later.animation).toBe('alert');
-    expect(later.trackTime).toBeGreaterThan(0.3);
+    expect(later.trackTime).toBeGreaterThanOrEqual(before.trackTime);
     await waitForAnimation('idle');
     await page.waitForTimeout(1500);
     expect(await snapshot()).toMatchObject({ animation: 'idle', loop: true });
@@ -95,11 +98,12 @@ describe('pet renderer with the generated vu', () => {
   it('keeps a loop running when it is asked for again', async () => {
     await openStage();
     await play('typing');
-    await page.waitForTimeout(300);
+    await waitForTrackTime(0.2);
+    const before = await snapshot();
     await play('typing');
     const again = await snapshot();
     expect(again).toMatchObject({ animation: 'typing', loop: true });
-    expect(again.trackTime).toBeGreaterThan(0.2);
+    expect(again.trackTime).toBeGreaterThanOrEqual(before.trackTime);
   });
 
   it('draws at most once per 33 ms while the animation advances every frame', async () => {
@@ -121,11 +125,10 @@ describe('pet renderer with the generated vu', () => {
     expect((await webglActivity(page)).clears.length).toBe(before.clears);
     expect(await snapshot()).toMatchObject({ phase: 'paused', trackTime: before.time });
     await setPageHidden(page, false);
-    await page.waitForTimeout(250);
+    await waitForTrackTime(before.time);
     const after = await snapshot();
     expect(after.phase).toBe('running');
-    expect(after.trackTime - before.time).toBeGreaterThan(0.05);
-    expect(after.trackTime - before.time).toBeLessThan(0.6);
+    expect(after.trackTime - before.time).toBeLessThan(0.5);
     expect((await webglActivity(page)).clears.length).toBeGreaterThan(before.clears);
   });
 });
@@ -169,10 +172,12 @@ describe('pet renderer with other assets', () => {
     await openStage(160, 160, serveBlob);
     expect(await events()).toEqual(['ready wiggle,alert']);
     expect(await snapshot()).toMatchObject({ animation: 'wiggle', loop: true });
-    await page.waitForTimeout(200);
+    await waitForTrackTime(0.1);
+    const before = await snapshot();
     await play('typing');
-    expect(await snapshot()).toMatchObject({ animation: 'wiggle', loop: true });
-    expect((await snapshot()).trackTime).toBeGreaterThan(0.1);
+    const after = await snapshot();
+    expect(after).toMatchObject({ animation: 'wiggle', loop: true });
+    expect(after.trackTime).toBeGreaterThanOrEqual(before.trackTime);
     await play('alert');
     expect(await snapshot()).toMatchObject({ animation: 'alert', loop: false });
     await waitForAnimation('wiggle');

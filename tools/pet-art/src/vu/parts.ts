@@ -1,6 +1,8 @@
 // vu's body parts as small SVG drawings, each centred on (0, 0) with y down.
 // vu is a round plum-coloured creature with a leaf sprout, pointed ears, a
-// cream belly and a curled tail.
+// cream belly and a curled tail. It casts no ground shadow: a web view that
+// composites WebGL without its alpha (WebKitGTK without DMA-BUF) would show a
+// soft shadow as a solid dark blob; dark outlines survive that.
 import type { Part } from '../texture-page';
 
 const INK = '#4a3680';
@@ -261,17 +263,8 @@ const bandTail: Part = {
     `<circle cx="-20" cy="0" r="7" fill="#ff9d5c" stroke="${INK}" stroke-width="4"/>`,
 };
 
-const shadow: Part = {
-  name: 'shadow',
-  width: 190,
-  height: 40,
-  svg:
-    `<defs><filter id="s" x="-20%" y="-100%" width="140%" height="300%"><feGaussianBlur stdDeviation="3"/></filter></defs>` +
-    `<ellipse cx="0" cy="0" rx="80" ry="11" fill="#2d1f4a" fill-opacity="0.25" filter="url(#s)"/>`,
-};
-
 export const VU_PARTS: Part[] = [
-  shadow, tail, ear, foot, body, paw, head, sprout,
+  tail, ear, foot, body, paw, head, sprout,
   eyeOpen, eyeHappy, eyeClosed, eyeFocus, brow,
   mouthSmile, mouthOpen, mouthTongue, mouthO, mouthWavy, mouthFlat, cheek,
   sweat, mark, zLetter, heart, keyboard, band, bandTail,

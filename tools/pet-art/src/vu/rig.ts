@@ -12,7 +12,6 @@ interface BonePlace {
 
 const BONES: BonePlace[] = [
   { name: 'root', parent: null, at: [0, 0] },
-  { name: 'shadow', parent: 'root', at: [0, 0] },
   { name: 'move', parent: 'root', at: [0, 0] },
   { name: 'foot_l', parent: 'move', at: [-36, 15] },
   { name: 'foot_r', parent: 'move', at: [36, 15] },
@@ -72,7 +71,6 @@ const MOUTHS = ['mouth_smile', 'mouth_open', 'mouth_tongue', 'mouth_o', 'mouth_w
 /** Back to front. */
 export function vuSlots(): SlotDef[] {
   return [
-    slot('shadow', 'shadow', 'shadow', [region('shadow', [0, 3])]),
     slot('tail', 'tail', 'tail', [region('tail', [-20, 8])]),
     slot('ear_l', 'ear_l', 'ear', [region('ear', [-14, 26], { rotation: 24 })]),
     slot('ear_r', 'ear_r', 'ear', [region('ear', [14, 26], { rotation: -24, ...mirrored })]),
