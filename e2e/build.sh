@@ -2,5 +2,8 @@
 # Builds the program's test build (WebDriver may attach) into build/e2e.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-cmake -S "$root/host" -B "$root/build/e2e" -DPLUMWICK_TEST_AUTOMATION=ON -DPLUMWICK_TESTS=OFF >/dev/null
+# The updater's endpoint, key and certificate authority for e2e/tests/updater-*.test.ts.
+settings="$("$root/e2e/harness/updater-build-settings.sh" "$root/build/e2e/updater-fixture")"
+mapfile -t updater_settings <<<"$settings"
+cmake -S "$root/host" -B "$root/build/e2e" -DPLUMWICK_TEST_AUTOMATION=ON -DPLUMWICK_TESTS=OFF "${updater_settings[@]}" >/dev/null
 cmake --build "$root/build/e2e" -j"$(nproc)" --target plumwick-pet

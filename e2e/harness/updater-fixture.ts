@@ -1,0 +1,185 @@
+// What the updater's end-to-end tests need: the HTTPS update server the test
+// build is configured for (e2e/harness/updater-build-settings.sh made its
+// certificate and the signing key when the build was made), packages signed
+// with minisign, gzip-compressed tar archives with any entry names, and the
+// program installed per user in a folder of its own.
+import { copyFileSync, chmodSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { createServer, type Server } from 'node:https';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import type { Desktop } from './desktop';
+import { freePort } from './ports';
+import { run, start } from './processes';
+import { programPath, type Program } from './program';
+import type { PageDriver } from './webdriver';
+
+/** Beside the build the program comes from (build/e2e/updater-fixture for the harness's own build). */
+export const fixtureDir = join(dirname(programPath), '..', '..', '..', 'updater-fixture');
+export const updatePath = '/api/pet/update/linux/x86_64/0.8.6';
+
+export interface Reply {
+  status: number;
+  body?: string | Buffer;
+}
+
+export interface UpdateServer {
+  url(path: string): string;
+  route(path: string, reply: Reply): void;
+  /** Paths asked for, in order. */
+  requests: { path: string; headers: Record<string, string | string[] | undefined> }[];
+  stop(): Promise<void>;
+}
+
+export async function startUpdateServer(): Promise<UpdateServer> {
+  const port = Number(readFileSync(join(fixtureDir, 'port'), 'utf8'));
+  const routes = new Map<string, Reply>();
+  const requests: UpdateServer['requests'] = [];
+  const server: Server = createServer(
+    { cert: readFileSync(join(fixtureDir, 'server.pem')), key: readFileSync(join(fixtureDir, 'server.key')) },
+    (request, response) => {
+      const path = (request.url ?? '/').split('?')[0];
+      requests.push({ path, headers: request.headers });
+      const reply = routes.get(path) ?? { status: 404, body: 'not found' };
+      response.writeHead(reply.status);
+      response.end(reply.status === 204 ? undefined : reply.body);
+    },
+  );
+  await new Promise<void>((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve);
+  });
+  return {
+    url: (path) => `https://127.0.0.1:${port}${path}`,
+    route: (path, reply) => void routes.set(path, reply),
+    requests,
+    stop: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(() => resolve());
+      }),
+  };
+}
+
+/** The base64 text of the minisign signature of `data`, made with the key the test build trusts. */
+export async function sign(data: Buffer | string, secretKey = join(fixtureDir, 'minisign.key')): Promise<string> {
+  const dir = mkdtempSync(join(tmpdir(), 'plumwick-sign-'));
+  const file = join(dir, 'package');
+  writeFileSync(file, data);
+  await run('minisign', ['-S', '-s', secretKey, '-m', file, '-t', 'end-to-end test package']);
+  return readFileSync(`${file}.minisig`).toString('base64');
+}
+
+/** A key pair the test build does not trust; answers its secret key file. */
+export async function foreignKey(): Promise<string> {
+  const dir = mkdtempSync(join(tmpdir(), 'plumwick-key-'));
+  await run('minisign', ['-G', '-W', '-p', join(dir, 'key.pub'), '-s', join(dir, 'key.sec')]);
+  return join(dir, 'key.sec');
+}
+
+export interface TarEntry {
+  path: string;
+  type?: 'file' | 'directory' | 'symlink';
+  content?: string;
+  /** Symbolic links: where it points. */
+  target?: string;
+  mode?: number;
+}
+
+/** A gzip-compressed tar archive holding exactly the entries given, names untouched. */
+export function tarGz(entries: TarEntry[]): Buffer {
+  const blocks: Buffer[] = [];
+  for (const entry of entries) {
+    const type = entry.type ?? 'file';
+    const content = Buffer.from(type === 'file' ? (entry.content ?? '') : '');
+    const header = Buffer.alloc(512);
+    const field = (offset: number, length: number, text: string) => header.write(text, offset, length, 'utf8');
+    const octal = (offset: number, length: number, value: number) =>
+      field(offset, length, value.toString(8).padStart(length - 1, '0') + '\0');
+    field(0, 100, entry.path);
+    octal(100, 8, entry.mode ?? (type === 'directory' ? 0o755 : 0o644));
+    octal(108, 8, 0);
+    octal(116, 8, 0);
+    octal(124, 12, content.length);
+    octal(136, 12, Math.floor(Date.now() / 1000));
+    field(156, 1, type === 'file' ? '0' : type === 'directory' ? '5' : '2');
+    if (entry.target) field(157, 100, entry.target);
+    field(257, 8, 'ustar\u000000');
+    header.fill(' ', 148, 156);
+    let sum = 0;
+    for (const byte of header) sum += byte;
+    field(148, 8, sum.toString(8).padStart(6, '0') + '\0 ');
+    blocks.push(header, content, Buffer.alloc((512 - (content.length % 512)) % 512));
+  }
+  blocks.push(Buffer.alloc(1024));
+  return gzipSync(Buffer.concat(blocks));
+}
+
+/** Copies the test build into `<folder>/plumwick-pet/bin/plumwick-pet`, as a per-user installation. */
+export function installPerUser(): { installation: string; executable: string } {
+  const installation = join(mkdtempSync(join(tmpdir(), 'plumwick-install-')), 'plumwick-pet');
+  const executable = join(installation, 'bin', 'plumwick-pet');
+  mkdirSync(join(installation, 'bin'), { recursive: true });
+  copyFileSync(programPath, executable);
+  chmodSync(executable, 0o755);
+  return { installation, executable };
+}
+
+/** Starts the program from `executable` the way the harness starts the test build. */
+export async function startProgramAt(desktop: Desktop, executable: string): Promise<Program> {
+  const inspectorPort = await freePort();
+  const process = start(executable, [], {
+    env: { ...desktop.env, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}` },
+  });
+  return {
+    process,
+    pid: process.child.pid!,
+    inspectorPort,
+    exited: process.exited,
+    stop: () => process.stop(),
+  };
+}
+
+export interface UpdaterReply {
+  ok: boolean;
+  value?: unknown;
+  error?: string;
+}
+
+/**
+ * Calls an updater built-in from the page the way the page's updater module
+ * does, and answers the `updater-reply` event that carries its outcome, or
+ * null when none came within `waitMs` (a successful install ends the program).
+ */
+export function updaterCall(
+  page: PageDriver,
+  name: 'updater:check' | 'updater:download_and_install',
+  args: Record<string, unknown> = {},
+  waitMs = 20_000,
+): Promise<UpdaterReply | null> {
+  return page.executeAsync<UpdaterReply | null>(
+    `const [name, args, waitMs] = arguments;
+     const host = window.__plumwickHost;
+     const post = (kind, name, args) =>
+       window.webkit.messageHandlers.plumwick.postMessage(JSON.stringify({ kind, name, args }));
+     const request = 'e2e-' + Math.random().toString(36).slice(2);
+     const reply = new Promise((resolve) => {
+       const dispatch = host.dispatch;
+       host.dispatch = (event, payload) => {
+         const data = JSON.parse(payload);
+         if (event === 'updater-reply' && data.request === request) {
+           host.dispatch = dispatch;
+           resolve(data);
+         }
+         return dispatch(event, payload);
+       };
+       setTimeout(() => resolve(null), waitMs);
+     });
+     await post('builtin', 'event:listen', { event: 'updater-reply' });
+     await post('builtin', name, { ...args, request });
+     return await reply;`,
+    name,
+    args,
+    waitMs,
+  );
+}
