@@ -14,8 +14,10 @@ settle=10
 display=:$((90 + RANDOM % 100))
 workdir=$(mktemp -d)
 cleanup() {
-    [[ -n ${pet:-} ]] && kill "$pet" 2>/dev/null && wait "$pet" 2>/dev/null
-    [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    for p in ${pet:-} ${xvfb:-}; do
+        kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
     rm -rf "$workdir"
 }
 trap cleanup EXIT
