@@ -3,17 +3,9 @@ import { screenshotOnFailure } from '../harness/artifacts';
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { startProgram, type Program } from '../harness/program';
 import { sleep } from '../harness/processes';
+import { recordHostEvents, takeHostEvents } from '../harness/host-events';
 import { attachDriver, hostCall, type PageDriver } from '../harness/webdriver';
 import { petWindowId, xdotool } from '../harness/x11';
-
-// Records in the page every host event it hears, whoever else listens.
-const recordEvents = `
-  window.__e2eEvents = [];
-  const original = window.__plumwickHost.dispatch;
-  window.__plumwickHost.dispatch = (name, payload) => { window.__e2eEvents.push([name, JSON.parse(payload)]); original(name, payload); };
-  const listen = (event) => window.webkit.messageHandlers.plumwick.postMessage(JSON.stringify({ kind: 'builtin', name: 'event:listen', args: { event } }));
-  for (const event of ['input-activity', 'cursor-pet-enter', 'cursor-pet-leave']) await listen(event);
-  return true;`;
 
 describe('input activity', () => {
   let desktop: Desktop;
@@ -32,8 +24,6 @@ describe('input activity', () => {
     await desktop?.stop();
   });
 
-  const events = () => page.execute<Array<[string, unknown]>>('return window.__e2eEvents;');
-
   it('reports nothing before any key or button was pressed', async () => {
     expect(await page.executeAsync(hostCall('command', 'get_input_activity'))).toEqual({
       isTyping: false,
@@ -44,12 +34,13 @@ describe('input activity', () => {
 
   it('sends one event when a held letter goes down and one when it comes up', async () => {
     await petWindowId(desktop, program.pid);
-    await page.executeAsync(recordEvents);
+    await recordHostEvents(page, ['input-activity', 'cursor-pet-enter', 'cursor-pet-leave']);
+    await takeHostEvents(page);
     await xdotool(desktop, 'keydown', 'a');
     await sleep(3000);
     await xdotool(desktop, 'keyup', 'a');
     await sleep(500);
-    const activity = (await events()).filter(([name]) => name === 'input-activity').map(([, payload]) => payload);
+    const activity = (await takeHostEvents(page)).filter(([name]) => name === 'input-activity').map(([, payload]) => payload);
     expect(activity).toEqual([
       { isTyping: true, isClicking: false, idleSeconds: 0 },
       { isTyping: false, isClicking: false, idleSeconds: expect.any(Number) },
@@ -58,7 +49,7 @@ describe('input activity', () => {
   });
 
   it('ignores Caps Lock, arrows, function and logo keys and pointer movement', async () => {
-    await page.executeAsync(recordEvents);
+    await takeHostEvents(page);
     for (const key of ['Caps_Lock', 'Left', 'F5', 'Super_L']) {
       await xdotool(desktop, 'keydown', key);
       await sleep(300);
@@ -68,6 +59,6 @@ describe('input activity', () => {
     await xdotool(desktop, 'mousemove', '400', '300');
     await xdotool(desktop, 'mousemove', '500', '320');
     await sleep(300);
-    expect(await events()).toEqual([]);
+    expect(await takeHostEvents(page)).toEqual([]);
   });
 });

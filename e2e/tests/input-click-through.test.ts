@@ -3,6 +3,7 @@ import { screenshotOnFailure } from '../harness/artifacts';
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { startProgram, type Program } from '../harness/program';
 import { sleep, start, waitFor, type Started } from '../harness/processes';
+import { recordHostEvents, takeHostEvents } from '../harness/host-events';
 import { attachDriver, hostCall, type PageDriver } from '../harness/webdriver';
 import { petWindowId, xdotool } from '../harness/x11';
 
@@ -18,7 +19,7 @@ describe('click-through', () => {
   const command = (name: string, args: Record<string, unknown> = {}) => page.executeAsync(hostCall('command', name, args));
   const clicksBelow = () => below.stdout().split('\n').filter((line) => line.startsWith('ButtonPress')).length;
   const clicksOnPage = () => page.execute<number[][]>('return window.__e2eClicks;');
-  const hostEvents = () => page.execute<string[]>('return window.__e2eEvents;');
+  const hostEvents = async () => (await takeHostEvents(page)).map(([name]) => name);
   const clickAt = async (x: number, y: number) => {
     await xdotool(desktop, 'mousemove', String(x), String(y));
     await sleep(300);
@@ -36,13 +37,8 @@ describe('click-through', () => {
     await page.executeAsync(`
       window.__e2eClicks = [];
       document.addEventListener('mousedown', (e) => window.__e2eClicks.push([e.clientX, e.clientY]), true);
-      window.__e2eEvents = [];
-      const original = window.__plumwickHost.dispatch;
-      window.__plumwickHost.dispatch = (name, payload) => { window.__e2eEvents.push(name); original(name, payload); };
-      const listen = (event) => window.webkit.messageHandlers.plumwick.postMessage(JSON.stringify({ kind: 'builtin', name: 'event:listen', args: { event } }));
-      await listen('cursor-pet-enter');
-      await listen('cursor-pet-leave');
       return true;`);
+    await recordHostEvents(page, ['cursor-pet-enter', 'cursor-pet-leave']);
   });
   afterAll(async () => {
     await page?.close();
