@@ -1,7 +1,7 @@
 // The real program against the floor (the least a WebKitGTK pet window can
 // be), each alone under Xvfb with openbox and xcompmgr, measured the same
 // way in the same run: CPU of the whole process tree over 30 s while the pet
-// animates, its PSS, and the CPU once the pet window is unmapped. Prints the
+// animates, its PSS, and the CPU once Ctrl+Shift+P has hidden the pet window. Prints the
 // program's figures as ratios to the floor's.
 //   PET_PROGRAM=path/to/plumwick-pet FLOOR_SOURCE=path/to/floor.c npm run bench:pet:program
 // PET_SCREENSHOT=file.png also saves the program's desktop.
@@ -67,17 +67,15 @@ async function cpuShare(root: number, seconds: number): Promise<number> {
   return (100 * (cpuTicks(tree(root)) - before)) / TICKS / seconds;
 }
 
-/** GTK sets _NET_WM_PID, so the program's own windows can be found and unmapped. */
-function unmapWindowsOf(pids: number[], env: NodeJS.ProcessEnv): number {
-  let count = 0;
-  for (const pid of pids) {
-    const ids = spawnSync('xdotool', ['search', '--pid', String(pid)], { env }).stdout.toString().split('\n').filter(Boolean);
-    for (const id of ids) {
-      spawnSync('xdotool', ['windowunmap', id], { env });
-      count++;
-    }
-  }
-  return count;
+/** Hides the pet window the way a user does, with Ctrl+Shift+P; true when its window got unmapped. */
+async function hideWithShortcut(pids: number[], env: NodeJS.ProcessEnv): Promise<boolean> {
+  spawnSync('xdotool', ['key', 'ctrl+shift+p'], { env });
+  await sleep(2000);
+  const windows = pids.flatMap((pid) =>
+    spawnSync('xdotool', ['search', '--pid', String(pid)], { env }).stdout.toString().split('\n').filter(Boolean),
+  );
+  const viewable = windows.filter((id) => /Map State:\s+IsViewable/.test(spawnSync('xwininfo', ['-id', id], { env }).stdout.toString()));
+  return windows.length > 0 && viewable.length === 0;
 }
 
 async function measure(label: string, command: string, extraEnv: Record<string, string>, options: { hide?: boolean; screenshot?: string }): Promise<Figures> {
@@ -104,10 +102,9 @@ async function measure(label: string, command: string, extraEnv: Record<string, 
     const cpu = await cpuShare(app.pid!, SPAN_S);
     let hiddenCpu: number | undefined;
     if (options.hide) {
-      const unmapped = unmapWindowsOf(tree(app.pid!), env);
-      if (unmapped === 0) console.warn(`${label}: found no window to hide`);
-      await sleep(2000);
-      hiddenCpu = await cpuShare(app.pid!, SPAN_S);
+      // An unmap from outside would not reach the toolkit, so the page would not learn it is hidden.
+      if (await hideWithShortcut(tree(app.pid!), env)) hiddenCpu = await cpuShare(app.pid!, SPAN_S);
+      else console.warn(`${label}: Ctrl+Shift+P did not hide the pet window`);
     }
     return { cpu, pss, hiddenCpu };
   } finally {
@@ -145,7 +142,7 @@ async function main() {
     row('floor: PSS of its process tree', `${floorFigures.pss.toFixed(0)} MiB`);
     row('program: PSS of its process tree', `${pet.pss.toFixed(0)} MiB`);
     row('program / floor PSS', (pet.pss / floorFigures.pss).toFixed(2));
-    row('program: CPU with the pet window unmapped', `${pet.hiddenCpu?.toFixed(1)}%`);
+    row('program: CPU with the pet window hidden', pet.hiddenCpu === undefined ? 'not measured' : `${pet.hiddenCpu.toFixed(1)}%`);
     row('floor run again: CPU (run-to-run spread)', `${floorAgain.cpu.toFixed(1)}%`);
   } finally {
     rmSync(work, { recursive: true, force: true });
