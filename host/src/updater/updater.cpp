@@ -53,8 +53,19 @@ Status Updater::download_and_install(uint64_t id, DownloadProgress& progress, st
         std::lock_guard lock(mutex_);
         auto it = offers_.find(id);
         if (it == offers_.end()) return Error{"no update with the handle " + std::to_string(id) + " was found"};
+        if (installing_) return Error{"an update is being installed already"};
+        installing_ = true;
         offer = it->second;
     }
+    Status outcome = install_offer(offer, progress, stop);
+    if (!outcome) {
+        std::lock_guard lock(mutex_);
+        installing_ = false;
+    }
+    return outcome;
+}
+
+Status Updater::install_offer(const UpdateOffer& offer, DownloadProgress& progress, std::stop_token stop) {
     auto response = http_.get({offer.url, "application/octet-stream", AllowedSchemes::http_and_https}, stop, &progress);
     if (!response) return Error{"Download failed: " + response.error().message};
     if (!successful(response->status))

@@ -46,11 +46,14 @@ public:
 private:
     static constexpr size_t kKeptOffers = 8;
 
+    Status install_offer(const UpdateOffer& offer, DownloadProgress& progress, std::stop_token stop);
+
     UpdaterConfig config_;
     HttpClient& http_;
     Installer& installer_;
     Application& app_;
     std::mutex mutex_;
+    bool installing_ = false;
     uint64_t last_id_ = 0;
     std::map<uint64_t, UpdateOffer> offers_;
 };

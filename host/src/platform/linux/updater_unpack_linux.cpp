@@ -108,6 +108,9 @@ public:
             if (!target_dir) return target_dir.error();
             if (linkat(target_dir->get(), target_parts.back().c_str(), dir, name, 0) != 0)
                 return system_error("cannot link " + *path);
+            // A second name for a symbolic link resolves from its own folder.
+            struct stat made{};
+            if (fstatat(dir, name, &made, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(made.st_mode)) links_.push_back(*path);
             return success();
         }
         case EntryKind::other:
@@ -123,7 +126,11 @@ public:
         const auto root = std::filesystem::canonical(into_, error);
         if (error) return Error{"cannot resolve " + into_.string()};
         for (const std::string& link : links_) {
-            auto resolved = std::filesystem::weakly_canonical(into_ / link, error);
+            // From the link's real folder, so that a link whose target does
+            // not exist (which weakly_canonical leaves unresolved) is judged too.
+            const auto parent = std::filesystem::canonical((into_ / link).parent_path(), error);
+            const auto target = error ? std::filesystem::path() : std::filesystem::read_symlink(into_ / link, error);
+            const auto resolved = error ? std::filesystem::path() : std::filesystem::weakly_canonical(parent / target, error);
             auto relative = resolved.lexically_relative(root);
             if (error || relative.empty() || *relative.begin() == "..")
                 return Error{"the update archive entry `" + link + "` is a link that leads out of the installation folder"};
