@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config ccache
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxext-dev libxi-dev
   libxkbcommon-x11-dev libbenchmark-dev
-  nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libarchive-dev libsecret-1-dev
+  nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libarchive-dev libssl-dev libsecret-1-dev
   libgtest-dev libgmock-dev
   # running and testing under a virtual desktop
   xvfb openbox xcompmgr xdotool x11-utils x11-xserver-utils wmctrl imagemagick
