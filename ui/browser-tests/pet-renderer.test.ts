@@ -129,7 +129,7 @@ describe('pet renderer with the generated vu', () => {
     const after = await snapshot();
     expect(after.phase).toBe('running');
     expect(after.trackTime - before.time).toBeLessThan(0.5);
-    expect((await webglActivity(page)).clears.length).toBeGreaterThan(before.clears);
+    await page.waitForFunction((n) => (window as unknown as { __glClears: number[] }).__glClears.length > n, before.clears);
   });
 });
 
