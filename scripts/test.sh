@@ -35,12 +35,14 @@ host_unit_tests() {
 }
 page_unit_tests() { (cd ui && npm run --silent typecheck && npm test --silent); }
 page_browser_tests() { (cd ui && npm run --silent build && npm run --silent test:browser); }
+pet_art_tests() { (cd tools/pet-art && npm run --silent typecheck && npm test --silent); }
 server_tests() { (cd server && npm run --silent typecheck && npm test --silent); }
 end_to_end_tests() { e2e/build.sh && (cd e2e && npm run --silent typecheck && npm test --silent); }
 
 suite "host unit tests" host_unit_tests
 suite "page unit tests" page_unit_tests
 suite "page browser tests" page_browser_tests
+suite "pet art generator tests" pet_art_tests
 suite "reference server tests" server_tests
 suite "end-to-end tests" end_to_end_tests
 
