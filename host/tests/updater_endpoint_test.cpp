@@ -34,6 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckUrl, NamesPlatformKeysWithAndWithoutTheInstallerKind) {
     EXPECT_EQ(kTarget.platform_key_with_kind(), "linux-x86_64-tgz");
     EXPECT_EQ(kTarget.platform_key(), "linux-x86_64");
+    const UpdateTarget windows{"windows", "x86_64", "0.8.6", "nsis"};
+    EXPECT_EQ(windows.platform_key_with_kind(), "windows-x86_64-nsis");
+    EXPECT_EQ(windows.platform_key(), "windows-x86_64");
+    EXPECT_EQ(check_url("https://pm.example/api/pet/update/{{target}}/{{arch}}/{{current_version}}", windows),
+              "https://pm.example/api/pet/update/windows/x86_64/0.8.6");
 }
 
 TEST(HttpsUrl, AcceptsOnlyHttpsWithAHost) {

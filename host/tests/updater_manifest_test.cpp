@@ -60,6 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         std::tuple{R"({"windows-x86_64": )" + entry("other") + R"(, "linux-x86_64": )" + entry("plain") + "}",
                    std::string("plain")}));
 
+TEST(Manifest, FollowsTheWindowsKeysInTheSameOrder) {
+    const std::array<std::string, 2> windows{"windows-x86_64-nsis", "windows-x86_64"};
+    const std::string only_plain = R"({"version": "0.8.7", "platforms": {"windows-x86_64": )" + entry("plain") + "}}";
+    const std::string both = R"({"version": "0.8.7", "platforms": {"windows-x86_64": )" + entry("plain") +
+                             R"(, "windows-x86_64-nsis": )" + entry("nsis") + "}}";
+    EXPECT_EQ(parse_manifest(only_plain, windows)->url, "https://dl.example/plain");
+    EXPECT_EQ(parse_manifest(both, windows)->url, "https://dl.example/nsis");
+}
+
 // Manifests the check must refuse, with the error text they give.
 class ManifestErrors : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {};
 

@@ -125,6 +125,12 @@ void TlsTestServer::answer(int connection) {
         std::string path = request.target.substr(0, request.target.find('?'));
         if (auto it = routes_.find(path); it != routes_.end()) reply = it->second;
     }
+    if (reply.hold) {
+        pollfd stop = {stop_pipe_[0], POLLIN, 0};
+        poll(&stop, 1, -1);
+        SSL_free(ssl);
+        return;
+    }
     std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason_phrase(reply.status) + "\r\n";
     if (reply.status == 204) {
         response += "Connection: close\r\n\r\n";

@@ -19,6 +19,7 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
+        bool hold = false; // never answer: keep the connection open until the server stops
     };
     struct Request {
         std::string target; // path and query
