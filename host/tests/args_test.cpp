@@ -26,6 +26,9 @@ TEST(Args, UnsignedSixtyFourBit) {
     };
     for (auto [value, ok] : cases) EXPECT_EQ(bool(args::u64(with(value), "v", "cmd")), ok) << value;
     EXPECT_EQ(*args::u64(with("18446744073709551615"), "v", "cmd"), UINT64_MAX);
+    // Integers stored as signed values (built in code rather than parsed) count too.
+    EXPECT_EQ(*args::u64(Json{{"v", 9}}, "v", "cmd"), 9u);
+    EXPECT_FALSE(args::u64(Json{{"v", -9}}, "v", "cmd"));
 }
 
 TEST(Args, BooleansAreOnlyTrueAndFalse) {

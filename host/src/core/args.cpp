@@ -60,6 +60,7 @@ Result<uint64_t> u64(const Json& args, std::string_view key, std::string_view ca
     if (value && value->is_number_unsigned()) return value->get<uint64_t>();
     auto n = integer(args, key, call);
     if (!n) return n.error();
+    if (!n->above_int64 && n->value >= 0) return static_cast<uint64_t>(n->value);
     return invalid(key, call, "integer out of range: " + value->dump());
 }
 

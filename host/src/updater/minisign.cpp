@@ -20,6 +20,8 @@ bool sodium_ready() {
 }
 
 Result<std::vector<uint8_t>> base64_decode(std::string_view text, std::string_view what) {
+    // libsodium takes no null buffers, which an empty text would give.
+    if (text.empty()) return Error{std::string(what) + " is empty"};
     std::vector<uint8_t> bytes(text.size());
     size_t length = 0;
     const char* end = nullptr;
