@@ -77,17 +77,16 @@ describe('the tray in an X system tray when no status-item watcher is on the bus
     await waitMapped(true);
   });
 
-  // Once shown again, the pet window takes the clicks over the tray until its
-  // pass-through mode changes, so the menu is tried with the pet hidden.
+  // The pet was hidden and shown again by the clicks above: it must still let
+  // the clicks over the tray through.
   it('opens the menu on a right click and leaves the pet as it is', async () => {
-    await xdotool(desktop, 'key', 'ctrl+shift+p');
-    await waitMapped(false);
+    await waitMapped(true);
     await clickIcon(3);
     const menu = await waitFor('the tray menu', menuWindow);
     expect(menu.mapped).toBe(true);
     await xdotool(desktop, 'key', 'Escape');
     await waitFor('the menu to close', async () => !(await menuWindow()));
-    expect(await mapped()).toBe(false);
+    expect(await mapped()).toBe(true);
   });
 
   it('runs the chosen item through the menu handler', async () => {

@@ -66,6 +66,20 @@ void PetWindow::build_window() {
     webkit_web_view_set_background_color(view_, &transparent);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
+    // A window manager that frames the window takes the input shape over to a
+    // new frame only when the shape changes; after hiding and showing, the
+    // frame would take every click. Setting the shape afresh on each map tells it.
+    g_signal_connect(window_, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, PetWindow* self) -> gboolean {
+                         if (self->ignores_cursor_) {
+                             self->ignores_cursor_ = false;
+                             self->apply_input_shape();
+                             self->ignores_cursor_ = true;
+                             self->apply_input_shape();
+                         }
+                         return FALSE;
+                     }),
+                     this);
+
     // Nothing intercepts closing: closing the only window ends the program.
     g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, PetWindow* self) {
                          self->window_ = nullptr;
@@ -216,16 +230,21 @@ Result<std::vector<MonitorDescription>> PetWindow::monitors() {
 Status PetWindow::set_ignore_cursor_events(bool ignore) {
     // Posted, not awaited: the input monitor thread calls this and must not wait for the loop.
     post_to_main([this, ignore] {
-        if (!window_) return;
-        if (ignore) {
-            cairo_region_t* nothing = cairo_region_create();
-            gtk_widget_input_shape_combine_region(window_, nothing);
-            cairo_region_destroy(nothing);
-        } else {
-            gtk_widget_input_shape_combine_region(window_, nullptr);
-        }
+        ignores_cursor_ = ignore;
+        apply_input_shape();
     });
     return success();
+}
+
+void PetWindow::apply_input_shape() {
+    if (!window_) return;
+    if (ignores_cursor_) {
+        cairo_region_t* nothing = cairo_region_create();
+        gtk_widget_input_shape_combine_region(window_, nothing);
+        cairo_region_destroy(nothing);
+    } else {
+        gtk_widget_input_shape_combine_region(window_, nullptr);
+    }
 }
 
 } // namespace plumwick::linux_shell

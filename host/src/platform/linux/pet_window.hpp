@@ -47,11 +47,13 @@ public:
 private:
     void build_window();
     void connect_view_signals();
+    void apply_input_shape();
 
     PageSource page_;
     Callbacks callbacks_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
+    bool ignores_cursor_ = false; // main loop only
 };
 
 } // namespace plumwick::linux_shell
