@@ -14,13 +14,22 @@ export interface WindowFacts {
   title: string;
 }
 
-/** The mapped top-level window of process `pid` named "Plumwick Pet". */
+/**
+ * The pet window of process `pid`: its mapped window named "Plumwick Pet"
+ * with the largest area (a docked tray icon carries the same name).
+ */
 export async function petWindowId(desktop: Desktop, pid: number): Promise<string> {
   return waitFor('the pet window', async () => {
     const ids = (await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid), '--name', '^Plumwick Pet$'], desktop.env).catch(() => ''))
       .split('\n')
       .filter(Boolean);
-    return ids[0];
+    let best: { id: string; area: number } | undefined;
+    for (const id of ids) {
+      const facts = await windowFacts(desktop, id).catch(() => undefined);
+      const area = facts ? facts.width * facts.height : 0;
+      if (!best || area > best.area) best = { id, area };
+    }
+    return best?.id;
   });
 }
 
