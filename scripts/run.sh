@@ -33,7 +33,8 @@ if [ -z "${DISPLAY:-}" ]; then
   pids+=($!)
   xcompmgr >/dev/null 2>&1 &
   pids+=($!)
-  "$pet" &
+  # A session bus of its own: the tray's status item needs one to wait on.
+  dbus-run-session -- "$pet" &
   pids+=($!)
   sleep 12
   shot="$root/build/screenshot.png"
