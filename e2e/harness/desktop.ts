@@ -34,11 +34,9 @@ async function startXvfb(screen: string): Promise<{ server: Started; display: st
   return { server, display: `:${number.trim()}` };
 }
 
-export async function startDesktop(options: DesktopOptions = {}): Promise<Desktop> {
-  const { server, display } = await startXvfb(options.screen ?? '1920x1080');
-  const home = mkdtempSync(join(tmpdir(), 'plumwick-e2e-'));
-  for (const dir of ['data', 'config', 'cache', 'runtime']) mkdirSync(join(home, dir), { mode: 0o700 });
-  const env: NodeJS.ProcessEnv = {
+/** Environment for programs on `display` whose home and XDG folders live in `home`. */
+export function desktopEnvironment(display: string, home: string): NodeJS.ProcessEnv {
+  return {
     PATH: process.env.PATH,
     HOME: home,
     DISPLAY: display,
@@ -50,6 +48,13 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
     XDG_RUNTIME_DIR: join(home, 'runtime'),
     LANG: 'C.UTF-8',
   };
+}
+
+export async function startDesktop(options: DesktopOptions = {}): Promise<Desktop> {
+  const { server, display } = await startXvfb(options.screen ?? '1920x1080');
+  const home = mkdtempSync(join(tmpdir(), 'plumwick-e2e-'));
+  for (const dir of ['data', 'config', 'cache', 'runtime']) mkdirSync(join(home, dir), { mode: 0o700 });
+  const env = desktopEnvironment(display, home);
   const started: Started[] = [server];
   await waitFor('the X server', () => run('xdpyinfo', [], env).then(() => true), 10_000);
 

@@ -5,7 +5,7 @@
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Desktop } from './desktop';
+import { desktopEnvironment, type Desktop } from './desktop';
 import { run, start, waitFor, type Started } from './processes';
 
 export interface DummyMonitor {
@@ -75,18 +75,7 @@ export async function startMultiMonitorDesktop(monitors: DummyMonitor[]): Promis
   try {
     await waitFor('the Xorg display number', () => number.includes('\n'), 20_000);
     const display = `:${number.trim()}`;
-    const env: NodeJS.ProcessEnv = {
-      PATH: process.env.PATH,
-      HOME: home,
-      DISPLAY: display,
-      GDK_BACKEND: 'x11',
-      NO_AT_BRIDGE: '1',
-      XDG_DATA_HOME: join(home, 'data'),
-      XDG_CONFIG_HOME: join(home, 'config'),
-      XDG_CACHE_HOME: join(home, 'cache'),
-      XDG_RUNTIME_DIR: join(home, 'runtime'),
-      LANG: 'C.UTF-8',
-    };
+    const env = desktopEnvironment(display, home);
     await waitFor('the X server', () => run('xdpyinfo', [], env).then(() => true), 10_000);
 
     const outputs: string[] = [];
