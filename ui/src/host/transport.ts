@@ -1,6 +1,11 @@
 // The page's end of the channel to the native host. Calls go out as one JSON
-// text through the web view's script-message handler and come back as a
-// promise of the reply value; the host delivers events by calling `dispatch`.
+// text and come back as a promise of the reply value; the host delivers
+// events as a name and a JSON payload. Which web view carries them is decided
+// here alone:
+// - WebKitGTK: the script-message handler `plumwick`, whose reply is the
+//   call's promise; events arrive by the host calling `dispatch`.
+// - WebView2: `chrome.webview.postMessage` out; the host posts back web
+//   messages `{id, ok, value | error}` for replies and `{event, payload}` for events.
 
 export type CallKind = 'command' | 'builtin';
 
@@ -8,9 +13,19 @@ interface ReplyingHandler {
   postMessage(message: string): Promise<unknown>;
 }
 
+export interface WebMessageEvent {
+  data: unknown;
+}
+
+export interface WebViewMessages {
+  postMessage(message: string): void;
+  addEventListener(type: 'message', listener: (event: WebMessageEvent) => void): void;
+}
+
 declare global {
   interface Window {
     webkit?: { messageHandlers?: Record<string, ReplyingHandler | undefined> };
+    chrome?: { webview?: WebViewMessages };
     __plumwickHost?: { dispatch(name: string, payloadJson: string): void };
   }
 }
@@ -21,14 +36,65 @@ export type HostEventHandler = (payload: unknown) => void;
 
 const handlers = new Map<string, Set<HostEventHandler>>();
 
+type Send = (message: { kind: CallKind; name: string; args: Record<string, unknown> }) => Promise<unknown>;
+
+function webkitHandler(): ReplyingHandler | undefined {
+  return typeof window === 'undefined' ? undefined : window.webkit?.messageHandlers?.[HANDLER];
+}
+
+interface Pending {
+  resolve(value: unknown): void;
+  reject(error: Error): void;
+}
+
+// One listener per WebView2 channel object, so that a page that replaces it
+// (tests do) gets its replies too.
+const webMessageChannels = new WeakMap<WebViewMessages, Send>();
+
+function webMessageSend(webview: WebViewMessages): Send {
+  const known = webMessageChannels.get(webview);
+  if (known) return known;
+  const pending = new Map<number, Pending>();
+  let nextId = 1;
+  webview.addEventListener('message', ({ data }) => {
+    if (typeof data !== 'object' || data === null) return;
+    const message = data as { id?: unknown; ok?: unknown; value?: unknown; error?: unknown; event?: unknown; payload?: unknown };
+    if (typeof message.event === 'string') {
+      deliver(message.event, message.payload ?? null);
+      return;
+    }
+    if (typeof message.id !== 'number') return;
+    const call = pending.get(message.id);
+    if (!call) return;
+    pending.delete(message.id);
+    if (message.ok === true) call.resolve(message.value ?? null);
+    else call.reject(new Error(typeof message.error === 'string' ? message.error : 'the host refused the call'));
+  });
+  const send: Send = (message) =>
+    new Promise((resolve, reject) => {
+      const id = nextId++;
+      pending.set(id, { resolve, reject });
+      webview.postMessage(JSON.stringify({ id, ...message }));
+    });
+  webMessageChannels.set(webview, send);
+  return send;
+}
+
+function channel(): Send | undefined {
+  const handler = webkitHandler();
+  if (handler) return (message) => handler.postMessage(JSON.stringify(message));
+  const webview = typeof window === 'undefined' ? undefined : window.chrome?.webview;
+  return webview ? webMessageSend(webview) : undefined;
+}
+
 export function hostAvailable(): boolean {
-  return typeof window !== 'undefined' && window.webkit?.messageHandlers?.[HANDLER] !== undefined;
+  return channel() !== undefined;
 }
 
 export function call(kind: CallKind, name: string, args: Record<string, unknown> = {}): Promise<unknown> {
-  const handler = typeof window === 'undefined' ? undefined : window.webkit?.messageHandlers?.[HANDLER];
-  if (!handler) return Promise.reject(new Error('the native host is not available'));
-  return handler.postMessage(JSON.stringify({ kind, name, args }));
+  const send = channel();
+  if (!send) return Promise.reject(new Error('the native host is not available'));
+  return send({ kind, name, args });
 }
 
 export function addEventHandler(name: string, handler: HostEventHandler): () => void {
@@ -45,6 +111,16 @@ export function hasEventHandlers(name: string): boolean {
   return handlers.has(name);
 }
 
+function deliver(name: string, payload: unknown): void {
+  for (const handler of [...(handlers.get(name) ?? [])]) {
+    try {
+      handler(payload);
+    } catch (error) {
+      console.error(`handler of host event ${name} failed:`, error);
+    }
+  }
+}
+
 function dispatch(name: string, payloadJson: string): void {
   let payload: unknown;
   try {
@@ -53,13 +129,7 @@ function dispatch(name: string, payloadJson: string): void {
     console.error('host event with a payload that is not JSON:', name);
     return;
   }
-  for (const handler of [...(handlers.get(name) ?? [])]) {
-    try {
-      handler(payload);
-    } catch (error) {
-      console.error(`handler of host event ${name} failed:`, error);
-    }
-  }
+  deliver(name, payload);
 }
 
 if (typeof window !== 'undefined') window.__plumwickHost = { dispatch };
