@@ -16,15 +16,30 @@ packages=(
   chromium minisign openssl hyperfine valgrind fonts-noto-cjk
   # the reference server's benchmark
   wrk
+  # the Windows cross-build and its tests under Wine (scripts/build-windows.sh)
+  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis wixl
+  dpkg-dev autoconf automake libtool
 )
+
+# The Windows build cross-compiles libsodium and Brotli from Debian's source packages.
+sources_list=/etc/apt/sources.list.d/plumwick-deb-src.sources
+need_sources=0
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  need_sources=1
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+sudo_cmd=""
+[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+if ((need_sources)); then
+  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' 'Components: main' \
+    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | $sudo_cmd tee "$sources_list" >/dev/null
+  $sudo_cmd apt-get update -qq
+fi
 if ((${#missing[@]})); then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

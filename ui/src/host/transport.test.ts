@@ -37,6 +37,7 @@ describe('the WebView2 channel', () => {
 
   it('hands events to their handlers as parsed payloads and ignores what is not a message of ours', () => {
     const webview = installWebView();
+    expect(hostAvailable()).toBe(true);
     const heard: unknown[] = [];
     const stop = addEventHandler('tray-action', (payload) => heard.push(payload));
     webview.hostPosts({ event: 'tray-action', payload: 'tasks' });

@@ -132,4 +132,8 @@ function dispatch(name: string, payloadJson: string): void {
   deliver(name, payload);
 }
 
-if (typeof window !== 'undefined') window.__plumwickHost = { dispatch };
+if (typeof window !== 'undefined') {
+  window.__plumwickHost = { dispatch };
+  // Listen from the start, so that no event posted before the first call is missed.
+  channel();
+}
