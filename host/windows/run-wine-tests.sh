@@ -45,4 +45,13 @@ for test in "${tests[@]}"; do
     failed=1
   fi
 done
+# The whole program, when the build has it: only with the unit tests' list.
+if [ "$#" -eq 0 ] && [ -f "$build/src/platform/windows/plumwick-pet-test-engine.exe" ]; then
+  log="$scratch/program-test.log"
+  setup_program=$(ls "$build"/plumwick-pet_*_x64-setup.exe 2>/dev/null | head -1)
+  node --test-reporter=spec "$(dirname "$0")/program-test.mjs" "$build/src/platform/windows" $setup_program >"$log" 2>&1
+  status=$?
+  cat "$log"
+  [ "$status" -eq 0 ] || { echo "FAILED: the whole program under Wine"; failed=1; }
+fi
 exit $failed

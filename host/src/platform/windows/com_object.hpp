@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 namespace plumwick::windows_shell {

@@ -40,14 +40,16 @@ namespace {
 using namespace plumwick;
 using namespace plumwick::windows_shell;
 
-// Taken down on every way out, also the fatal ones: an icon left behind
-// stays in the notification area until the pointer passes over it.
+// Taken down on every way out, also the fatal ones and `exit_now`: an icon
+// left behind stays in the notification area until the pointer passes over it.
 Win32Tray* tray_to_remove = nullptr;
+void remove_tray_icon() {
+    if (tray_to_remove) tray_to_remove->remove();
+}
 
 // A GUI program has no console; the standard error handle still reaches a
 // terminal or file the program was started from.
 [[noreturn]] void fatal(const std::string& message) {
-    if (tray_to_remove) tray_to_remove->remove();
     std::string line = std::string(identity::kProductName) + ": fatal: " + message + "\n";
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), DWORD(line.size()), &written, nullptr);
@@ -59,6 +61,7 @@ Win32Tray* tray_to_remove = nullptr;
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) fatal("cannot start COM");
     adopt_main_thread();
+    std::atexit(remove_tray_icon);
 
     // Components, in the order they are registered.
     ShellUrlOpener opener;
@@ -110,5 +113,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     int code = app.run();
     tray.remove();
+    tray_to_remove = nullptr;
     return code;
 }
