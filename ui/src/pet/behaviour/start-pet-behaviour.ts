@@ -1,11 +1,11 @@
 // Starts what makes the pet react while the page is open: input events from
 // the host (or the page's own presses without a host), the idle-time polling
 // and the mood clock. Returns the function that stops all of it.
-import { whenChannelReady, invokeHost } from '../../bridge/invoke-host';
-import type { InputActivity } from '../../host/core';
-import { listen } from '../../host/event';
-import { usePetStateStore } from '../../stores/pet-state-store';
-import { useTaskStore } from '../../stores/task-store';
+import { whenChannelReady, invokeHost } from '../../shared/host/invoke-host';
+import type { InputActivity } from '../../shared/host/core';
+import { listen } from '../../shared/host/event';
+import { usePetStateStore } from '../../shared/stores/pet-state-store';
+import { useTaskStore } from '../../shared/stores/task-store';
 import { startIdlePolling, type IdlePolling } from './idle-polling';
 import { createInputReactions, type PetStateAccess } from './input-reactions';
 import { startMoodClock } from './mood';

@@ -1,7 +1,7 @@
 // The one yes-or-no question the pet may be asking. Asking the question on
 // show again leaves it as it is, whatever its state.
 import { create } from 'zustand';
-import type { PendingAction } from '../../work/api/records';
+import type { PendingAction } from '../shared/api/records';
 
 export type ConfirmBubbleState = 'pending' | 'executing' | 'done' | 'failed';
 

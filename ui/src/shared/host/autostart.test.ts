@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { installTestHost, type TestHost } from '../bridge/test-host';
+import { installTestHost, type TestHost } from './test-host';
 import { autostart } from './autostart';
 
 describe('autostart', () => {

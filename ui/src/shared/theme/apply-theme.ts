@@ -1,5 +1,5 @@
 // Switches the palette by the root element's `data-theme` attribute.
-import { readTheme, type PetTheme } from '../settings/settings';
+import { readTheme, type PetTheme } from '../storage/settings';
 
 export function applyTheme(theme: PetTheme, root: HTMLElement = document.documentElement): void {
   if (theme === 'dark') root.setAttribute('data-theme', 'dark');

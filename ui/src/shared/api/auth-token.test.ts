@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installTestHost, type TestHost } from '../bridge/test-host';
+import { installTestHost, type TestHost } from '../host/test-host';
 import { AUTH_TOKEN_NAME, createAuthTokenAccessor, MEMORY_ONLY_WARNING, type SecretBackend } from './auth-token';
 import { secretStore } from '../host/builtins';
 

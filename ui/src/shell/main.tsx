@@ -1,10 +1,10 @@
 // Installs the entry point through which the host delivers events.
-import './host/transport';
+import '../shared/host/transport';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';
-import { applySavedTheme } from './theme/apply-theme';
-import './theme/theme.css';
+import { applySavedTheme } from '../shared/theme/apply-theme';
+import '../shared/theme/theme.css';
 
 applySavedTheme();
 

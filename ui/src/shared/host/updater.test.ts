@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installTestHost, type TestHost } from '../bridge/test-host';
+import { installTestHost, type TestHost } from './test-host';
 import type { DownloadEvent, Update } from './updater';
 
 // Each test gets a fresh module, so the first call's set-up shows.

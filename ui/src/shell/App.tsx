@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
-import { startPetBehaviour } from './pet/behaviour/start-pet-behaviour';
-import { PetRenderer } from './pet/PetRenderer';
-import { usePetStateStore } from './stores/pet-state-store';
+import { startPetBehaviour } from '../pet/behaviour/start-pet-behaviour';
+import { PetRenderer } from '../pet/PetRenderer';
+import { usePetStateStore } from '../shared/stores/pet-state-store';
 
 // Until the window shell arrives: the pet at medium size near the bottom
 // right of the window, reacting to the host's input events.

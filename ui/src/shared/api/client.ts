@@ -1,8 +1,8 @@
 // The one request path to the project server: JSON over HTTP with the bearer
 // token, a 15000 ms timer per attempt and one immediate retry when the
 // request got no answer at all.
-import { authToken } from '../../src/auth-token/auth-token';
-import { apiBaseUrl } from '../../src/settings/server-addresses';
+import { authToken } from './auth-token';
+import { apiBaseUrl } from '../storage/server-addresses';
 import { ApiBodyError, ApiStatusError, ApiTransportError } from './errors';
 
 export const REQUEST_TIMEOUT_MS = 15000;

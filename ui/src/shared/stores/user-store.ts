@@ -1,8 +1,8 @@
 // The signed-in user, saved under `pet-user` and restored before the first view.
 import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
-import type { User } from '../../work/api/records';
-import { isObject, savedRecordStorage, SAVED_VERSION } from './saved-record';
+import type { User } from '../api/records';
+import { isObject, savedRecordStorage, SAVED_VERSION } from '../storage/saved-record';
 
 export interface UserState {
   user: User | null;

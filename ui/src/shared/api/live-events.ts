@@ -3,8 +3,8 @@
 // stream's own reconnection is not used: on an error the connection closes
 // and the owner decides when to connect again.
 import { EventSource, type FetchLike } from 'eventsource';
-import { authToken } from '../../src/auth-token/auth-token';
-import { apiBaseUrl } from '../../src/settings/server-addresses';
+import { authToken } from './auth-token';
+import { apiBaseUrl } from '../storage/server-addresses';
 import { apiPath } from './api-path';
 import type { LiveEvent } from './records';
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { listen } from '../host/event';
+import { listen } from './event';
 import { CHANNEL_WAIT_MS, invokeHost } from './invoke-host';
 import { installTestHost, type TestHost } from './test-host';
 

@@ -2,7 +2,7 @@
 // `pet-state`), but the record is rewritten on every change of any field.
 import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
-import { savedRecordStorage, SAVED_VERSION } from './saved-record';
+import { savedRecordStorage, SAVED_VERSION } from '../storage/saved-record';
 
 export type PetAnim = 'idle' | 'typing' | 'click' | 'sleepy' | 'working' | 'alert' | 'worried' | 'happy';
 export type PetMode = 'mini' | 'full';

@@ -1,6 +1,6 @@
 // The signed-in user's tasks as last polled, with the overdue count.
 import { create } from 'zustand';
-import type { Task } from '../../work/api/records';
+import type { Task } from '../api/records';
 
 export interface TaskState {
   tasks: Task[];

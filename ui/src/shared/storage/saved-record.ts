@@ -4,7 +4,7 @@
 // defaults, and so does one whose version is a number other than 0 (there is
 // no migration). The field-by-field merge is each store's own.
 import type { PersistStorage, StorageValue } from 'zustand/middleware';
-import { readKey, writeKey, removeKey } from '../settings/local-storage';
+import { readKey, writeKey, removeKey } from './local-storage';
 
 export const SAVED_VERSION = 0;
 

@@ -5,7 +5,7 @@
 // secret store on first use. When no secret store can be reached the token
 // lives in memory for this run only; it is never written in the clear.
 import { secretStore } from '../host/builtins';
-import { readKey, removeKey } from '../settings/local-storage';
+import { readKey, removeKey } from '../storage/local-storage';
 
 export const AUTH_TOKEN_NAME = 'pet-auth-token';
 

@@ -1,8 +1,8 @@
 // The one way the page sends commands to the host. It waits until the host's
 // channel is there and turns any failure into a log line, so a caller never
 // has to catch: it learns from the outcome whether the command went through.
-import { invoke, type HostCommand, type HostCommands } from '../host/core';
-import { hostAvailable } from '../host/transport';
+import { invoke, type HostCommand, type HostCommands } from './core';
+import { hostAvailable } from './transport';
 
 export type InvokeOutcome<T> = { ok: true; value: T } | { ok: false; error: unknown };
 
