@@ -1,5 +1,3 @@
-// Installs the entry point through which the host delivers events.
-import '../shared/host/transport';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';

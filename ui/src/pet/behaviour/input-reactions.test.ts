@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { InputActivity } from '../../shared/host/core';
+import type { InputActivity } from '../../shared/host/host-calls';
 import { createPetStateStore, type PetAnim } from '../../shared/stores/pet-state-store';
 import { createInputReactions } from './input-reactions';
 

@@ -2,7 +2,7 @@
 // Typing and clicking are held for a while after the last event that reported
 // them; the animation follows each event's own flags and idle time, judged
 // against the animation requested when the event arrived.
-import type { InputActivity } from '../../shared/host/core';
+import type { InputActivity } from '../../shared/host/host-calls';
 import type { PetAnim, PetState } from '../../shared/stores/pet-state-store';
 
 export const TYPING_HOLD_MS = 800;

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installTestHost, type TestHost } from '../host/test-host';
 import { AUTH_TOKEN_NAME, createAuthTokenAccessor, MEMORY_ONLY_WARNING, type SecretBackend } from './auth-token';
-import { secretStore } from '../host/builtins';
+import { secretStore } from '../host/secret-store';
 
 function memoryBackend(initial: Record<string, string> = {}) {
   const secrets = new Map(Object.entries(initial));

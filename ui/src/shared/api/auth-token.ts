@@ -4,7 +4,7 @@
 // A token left in plain local storage by an older version is moved into the
 // secret store on first use. When no secret store can be reached the token
 // lives in memory for this run only; it is never written in the clear.
-import { secretStore } from '../host/builtins';
+import { secretStore } from '../host/secret-store';
 import { readKey, removeKey } from '../storage/local-storage';
 
 export const AUTH_TOKEN_NAME = 'pet-auth-token';

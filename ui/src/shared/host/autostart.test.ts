@@ -1,10 +1,13 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installTestHost, type TestHost } from './test-host';
 import { autostart } from './autostart';
 
 describe('autostart', () => {
   let host: TestHost | undefined;
-  afterEach(() => host?.uninstall());
+  afterEach(() => {
+    host?.uninstall();
+    vi.restoreAllMocks();
+  });
 
   it.each([
     ['isEnabled', 'autostart:is_enabled', true, true],
@@ -19,6 +22,7 @@ describe('autostart', () => {
 
   it.each(['isEnabled', 'enable', 'disable'] as const)('%s rejects with the host error text', async (operation) => {
     host = installTestHost();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
     for (const name of ['autostart:is_enabled', 'autostart:enable', 'autostart:disable'])
       host.reply(name, () => {
         throw new Error('there is no autostart entry to remove');

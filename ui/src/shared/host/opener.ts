@@ -1,6 +1,6 @@
 // Opens an address in the user's default browser (http and https only).
-import { call } from './transport';
+import { callHost, valueOf } from './call-host';
 
-export function openUrl(url: string): Promise<void> {
-  return call('builtin', 'opener:open_url', { url }).then(() => undefined);
+export async function openUrl(url: string): Promise<void> {
+  valueOf(await callHost('opener:open_url', { url }));
 }

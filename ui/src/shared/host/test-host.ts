@@ -1,8 +1,8 @@
 // A stand-in for the host's channel in unit tests: it records every call,
 // answers from a table or a function, and delivers host events to the page
 // the way the real host does.
-import type { CallKind } from './transport';
-import './transport';
+import type { CallKind } from './channel';
+import './channel';
 
 export interface RecordedCall {
   kind: CallKind;

@@ -43,6 +43,7 @@ describe('updater', () => {
   afterEach(() => {
     host?.uninstall();
     host = undefined;
+    vi.restoreAllMocks();
   });
 
   it.each([
@@ -97,6 +98,7 @@ describe('updater', () => {
         throw new Error('operation `updater:check` not allowed');
       },
     });
+    vi.spyOn(console, 'error').mockImplementation(() => {});
     await expect(check()).rejects.toThrow('not allowed');
   });
 });

@@ -3,7 +3,11 @@
 // background, answers at once, and sends the outcome later as the event
 // `updater-reply` with the request name the page chose; download progress
 // comes as `updater-download-progress`.
-import { addEventHandler, call } from './transport';
+import { callHost, valueOf, type HostOutcome } from './call-host';
+import type { DownloadEvent, HostEvents, UpdaterReply } from './host-events';
+import { listenToHost } from './listen-host';
+
+export type { DownloadEvent } from './host-events';
 
 const REPLY_EVENT = 'updater-reply';
 const PROGRESS_EVENT = 'updater-download-progress';
@@ -19,18 +23,6 @@ export interface Update {
   rawJson: Record<string, unknown>;
 }
 
-export type DownloadEvent =
-  | { event: 'started'; contentLength: number | null }
-  | { event: 'progress'; chunkLength: number }
-  | { event: 'finished' };
-
-interface Reply {
-  request: string;
-  ok: boolean;
-  value?: unknown;
-  error?: string;
-}
-
 interface Pending {
   resolve(value: unknown): void;
   reject(error: Error): void;
@@ -43,8 +35,7 @@ let sequence = 0;
 // Keeps names of this page apart from those of an earlier page whose answers may still arrive.
 const pageTag = Math.random().toString(36).slice(2, 10);
 
-function onReply(payload: unknown): void {
-  const reply = payload as Reply;
+function onReply(reply: UpdaterReply): void {
   const waiting = pending.get(reply?.request);
   if (!waiting) return;
   pending.delete(reply.request);
@@ -52,17 +43,14 @@ function onReply(payload: unknown): void {
   else waiting.reject(new Error(reply.error ?? 'the updater failed'));
 }
 
-function onProgress(payload: unknown): void {
-  const { request, ...event } = payload as { request: string } & DownloadEvent;
+function onProgress({ request, ...event }: HostEvents[typeof PROGRESS_EVENT]): void {
   pending.get(request)?.onProgress?.(event as DownloadEvent);
 }
 
 function listenOnce(): Promise<void> {
   listening ??= (async () => {
-    addEventHandler(REPLY_EVENT, onReply);
-    addEventHandler(PROGRESS_EVENT, onProgress);
-    await call('builtin', 'event:listen', { event: REPLY_EVENT });
-    await call('builtin', 'event:listen', { event: PROGRESS_EVENT });
+    valueOf(await listenToHost(REPLY_EVENT, onReply));
+    valueOf(await listenToHost(PROGRESS_EVENT, onProgress));
   })().catch((error: unknown) => {
     listening = undefined;
     throw error;
@@ -70,9 +58,9 @@ function listenOnce(): Promise<void> {
   return listening;
 }
 
+/** Sends one updater call under a fresh request name and waits for the reply event that carries that name. */
 async function request(
-  name: string,
-  args: Record<string, unknown>,
+  send: (request: string) => Promise<HostOutcome<null>>,
   onProgressEvent?: (event: DownloadEvent) => void,
 ): Promise<unknown> {
   await listenOnce();
@@ -80,18 +68,17 @@ async function request(
   const outcome = new Promise<unknown>((resolve, reject) => {
     pending.set(id, { resolve, reject, onProgress: onProgressEvent });
   });
-  try {
-    await call('builtin', name, { ...args, request: id });
-  } catch (error) {
+  const sent = await send(id);
+  if (!sent.ok) {
     pending.delete(id);
-    throw error;
+    throw sent.error;
   }
   return outcome;
 }
 
 /** Asks the update endpoint; null when there is no newer version. */
 export async function check(): Promise<Update | null> {
-  return (await request('updater:check', {})) as Update | null;
+  return (await request((id) => callHost('updater:check', { request: id }))) as Update | null;
 }
 
 /**
@@ -104,5 +91,5 @@ export async function downloadAndInstall(
   update: Update,
   onProgressEvent?: (event: DownloadEvent) => void,
 ): Promise<void> {
-  await request('updater:download_and_install', { id: update.id }, onProgressEvent);
+  await request((id) => callHost('updater:download_and_install', { id: update.id, request: id }), onProgressEvent);
 }

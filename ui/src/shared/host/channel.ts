@@ -1,6 +1,8 @@
-// The page's end of the channel to the native host. Calls go out as one JSON
-// text through the web view's script-message handler and come back as a
+// The page's raw end of the channel to the native host. Calls go out as one
+// JSON text through the web view's script-message handler and come back as a
 // promise of the reply value; the host delivers events by calling `dispatch`.
+// Only the modules of this folder use it: the rest of the page calls through
+// `callHost` and listens through `listenToHost`.
 
 export type CallKind = 'command' | 'builtin';
 
@@ -25,7 +27,7 @@ export function hostAvailable(): boolean {
   return typeof window !== 'undefined' && window.webkit?.messageHandlers?.[HANDLER] !== undefined;
 }
 
-export function call(kind: CallKind, name: string, args: Record<string, unknown> = {}): Promise<unknown> {
+export function postToHost(kind: CallKind, name: string, args: Record<string, unknown>): Promise<unknown> {
   const handler = typeof window === 'undefined' ? undefined : window.webkit?.messageHandlers?.[HANDLER];
   if (!handler) return Promise.reject(new Error('the native host is not available'));
   return handler.postMessage(JSON.stringify({ kind, name, args }));
