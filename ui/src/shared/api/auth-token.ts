@@ -6,8 +6,7 @@
 // lives in memory for this run only; it is never written in the clear.
 import { secretStore } from '../host/secret-store';
 import { readKey, removeKey } from '../storage/local-storage';
-
-export const AUTH_TOKEN_NAME = 'pet-auth-token';
+import { AUTH_TOKEN_KEY } from '../storage/settings';
 
 export interface SecretBackend {
   get(name: string): Promise<string | null>;
@@ -37,16 +36,16 @@ export function createAuthTokenAccessor(backend: SecretBackend): AuthTokenAccess
   };
 
   const load = async () => {
-    const plain = readKey(AUTH_TOKEN_NAME);
+    const plain = readKey(AUTH_TOKEN_KEY);
     if (plain !== null) {
-      removeKey(AUTH_TOKEN_NAME);
+      removeKey(AUTH_TOKEN_KEY);
       if (plain !== '') {
         token = plain;
-        await backend.set(AUTH_TOKEN_NAME, plain).catch(unreachable);
+        await backend.set(AUTH_TOKEN_KEY, plain).catch(unreachable);
         return;
       }
     }
-    token = await backend.get(AUTH_TOKEN_NAME).then(
+    token = await backend.get(AUTH_TOKEN_KEY).then(
       (value) => (typeof value === 'string' && value !== '' ? value : null),
       () => (unreachable(), null),
     );
@@ -62,7 +61,7 @@ export function createAuthTokenAccessor(backend: SecretBackend): AuthTokenAccess
   const store = (value: string | null) =>
     run(async () => {
       token = value;
-      const saved = value === null ? backend.remove(AUTH_TOKEN_NAME) : backend.set(AUTH_TOKEN_NAME, value);
+      const saved = value === null ? backend.remove(AUTH_TOKEN_KEY) : backend.set(AUTH_TOKEN_KEY, value);
       await saved.catch(unreachable);
     });
 

@@ -1,6 +1,8 @@
 // Every local setting of the page, read from local storage each time it is
 // used and written back as text. A value that is absent or cannot be read as
-// its kind counts as absent and takes the setting's default.
+// its kind counts as absent and takes the setting's default. Every key the
+// page keeps in local storage is named here, those of the records other
+// modules save whole included, so that one file shows them all.
 import { readKey, removeKey, writeKey } from './local-storage';
 
 export type PetSize = 'small' | 'medium' | 'large';
@@ -167,3 +169,12 @@ export function takeLegacyChat(): { conversations: unknown[] | null; current: st
   remove('pet-chat-current');
   return { conversations: Array.isArray(value) ? value : null, current };
 }
+
+// --- records saved whole by other modules ---------------------------------------
+
+/** The pet-state store's saved record. */
+export const PET_STATE_KEY = 'pet-state';
+/** The user store's saved record. */
+export const USER_KEY = 'pet-user';
+/** The sign-in token's name in the secret store, and the key where older versions left it in the clear. */
+export const AUTH_TOKEN_KEY = 'pet-auth-token';

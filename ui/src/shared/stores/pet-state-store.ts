@@ -3,6 +3,7 @@
 import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
 import { savedRecordStorage, SAVED_VERSION } from '../storage/saved-record';
+import { PET_STATE_KEY } from '../storage/settings';
 
 export type PetAnim = 'idle' | 'typing' | 'click' | 'sleepy' | 'working' | 'alert' | 'worried' | 'happy';
 export type PetMode = 'mini' | 'full';
@@ -39,7 +40,7 @@ export const createPetStateStore = () =>
         setInput: (isTyping, isClicking, idleSeconds) => set({ isTyping, isClicking, idleSeconds }),
       }),
       {
-        name: 'pet-state',
+        name: PET_STATE_KEY,
         version: SAVED_VERSION,
         storage: savedRecordStorage<SavedPetState>(),
         partialize: (state): SavedPetState => ({ mode: state.mode }),

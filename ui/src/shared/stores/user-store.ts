@@ -3,6 +3,7 @@ import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
 import type { User } from '../api/records';
 import { isObject, savedRecordStorage, SAVED_VERSION } from '../storage/saved-record';
+import { USER_KEY } from '../storage/settings';
 
 export interface UserState {
   user: User | null;
@@ -27,7 +28,7 @@ export const createUserStore = () =>
         clear: () => set({ user: null }),
       }),
       {
-        name: 'pet-user',
+        name: USER_KEY,
         version: SAVED_VERSION,
         storage: savedRecordStorage<SavedUser>(),
         partialize: (state): SavedUser => ({ user: state.user }),
