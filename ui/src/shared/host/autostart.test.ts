@@ -23,7 +23,7 @@ describe('autostart', () => {
   it.each(['isEnabled', 'enable', 'disable'] as const)('%s rejects with the host error text', async (operation) => {
     host = installTestHost();
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    for (const name of ['autostart:is_enabled', 'autostart:enable', 'autostart:disable'])
+    for (const name of ['autostart:is_enabled', 'autostart:enable', 'autostart:disable'] as const)
       host.reply(name, () => {
         throw new Error('there is no autostart entry to remove');
       });

@@ -3,10 +3,12 @@
 // the way the real host does.
 import type { CallKind } from './channel';
 import './channel';
+import type { HostCallName } from './host-calls';
+import type { HostEventName } from './host-events';
 
 export interface RecordedCall {
   kind: CallKind;
-  name: string;
+  name: HostCallName;
   args: Record<string, unknown>;
 }
 
@@ -16,13 +18,14 @@ export type TestHostReply = unknown | ((args: Record<string, unknown>) => unknow
 export interface TestHost {
   calls: RecordedCall[];
   /** Calls of one name, in order. */
-  callsOf(name: string): RecordedCall[];
-  reply(name: string, answer: TestHostReply): void;
-  emit(event: string, payload?: unknown): void;
+  callsOf(name: HostCallName): RecordedCall[];
+  reply(name: HostCallName, answer: TestHostReply): void;
+  /** Payloads are not checked, so that a test can send one the host should not. */
+  emit(event: HostEventName, payload?: unknown): void;
   uninstall(): void;
 }
 
-export function installTestHost(replies: Record<string, TestHostReply> = {}): TestHost {
+export function installTestHost(replies: Partial<Record<HostCallName, TestHostReply>> = {}): TestHost {
   const answers = new Map<string, TestHostReply>(Object.entries(replies));
   const calls: RecordedCall[] = [];
   const previous = window.webkit;

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installTestHost, type TestHost } from './test-host';
+import type { HostEventName } from './host-events';
 import type { DownloadEvent, Update } from './updater';
 
 // Each test gets a fresh module, so the first call's set-up shows.
@@ -18,13 +19,13 @@ const update: Update = {
 /** A host that answers each updater call later with the given reply event. */
 function hostReplying(reply: (request: string, args: Record<string, unknown>) => object[]): TestHost {
   const host = installTestHost();
-  for (const name of ['updater:check', 'updater:download_and_install']) {
+  for (const name of ['updater:check', 'updater:download_and_install'] as const) {
     host.reply(name, (args: Record<string, unknown>) => {
       const request = args.request as string;
       // The host answers the call first and sends the outcome afterwards.
       setTimeout(() => {
         for (const event of reply(request, args)) {
-          const { name: eventName, ...payload } = event as { name: string };
+          const { name: eventName, ...payload } = event as { name: HostEventName };
           host.emit(eventName, { request, ...payload });
         }
       });
