@@ -27,6 +27,11 @@ export interface CliResult {
   stderr: string;
 }
 
+export interface Token {
+  userId: string;
+  token: string;
+}
+
 export interface ServerProcess {
   /** `http://127.0.0.1:<port>`; the API is under `api`. */
   origin: string;
@@ -38,7 +43,7 @@ export interface ServerProcess {
   /** Runs a command of the server's command line on this data file. */
   cli(...args: string[]): Promise<CliResult>;
   /** A fresh bearer token for a user, made by the `token` command. */
-  token(login: string): Promise<{ userId: string; token: string }>;
+  token(login: string): Promise<Token>;
   /** Ends the server (SIGTERM, as at logout) and removes its data; safe to call twice. */
   stop(): Promise<void>;
 }
