@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { addEventHandler, call, hostAvailable, type WebMessageEvent, type WebViewMessages } from './transport';
+import { addEventHandler, hostAvailable, postToHost, type WebMessageEvent, type WebViewMessages } from './channel';
 
 // WebView2's `chrome.webview` as the page sees it: posted texts are recorded,
 // the test plays the host by sending web messages back.
@@ -22,8 +22,8 @@ describe('the WebView2 channel', () => {
   it('numbers each call and settles it by the reply with its id, in any order', async () => {
     const webview = installWebView();
     expect(hostAvailable()).toBe(true);
-    const first = call('command', 'list_monitors');
-    const second = call('builtin', 'autostart:enable', { a: '李雷 🐾' });
+    const first = postToHost('command', 'list_monitors', {});
+    const second = postToHost('builtin', 'autostart:enable', { a: '李雷 🐾' });
     expect(webview.sent).toEqual([
       { id: 1, kind: 'command', name: 'list_monitors', args: {} },
       { id: 2, kind: 'builtin', name: 'autostart:enable', args: { a: '李雷 🐾' } },
