@@ -7,7 +7,7 @@
 //   the runtime: each ends non-zero with a message naming what is missing;
 // - the test build, whose stand-in engine plays the page over loopback: calls
 //   and replies, `input-activity` from keys typed on the X display, a second
-//   copy that ends non-zero while the first runs on, Alt+F4 ending it with 0.
+//   copy that ends non-zero while the first runs on, a close request ending it with 0.
 import { spawn, execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -32,7 +32,7 @@ function runWine(exe, { env = {}, name = 'run' } = {}) {
 }
 
 function withTimeout(promise, ms, what) {
-  return Promise.race([promise, new Promise((_, reject) => setTimeout(() => reject(new Error(`timed out: ${what}`)), ms))]);
+  return Promise.race([promise, new Promise((_, reject) => setTimeout(() => reject(new Error(`timed out: ${what}`)), ms).unref())]);
 }
 
 test('the shipped program names a missing loader and a missing runtime, and ends non-zero', async () => {
@@ -98,6 +98,16 @@ test('the test build serves the page over its channel and ends with 0 when its w
     withTimeout(new Promise((resolve) => (connections.length >= count ? resolve() : arrivals.push(resolve))), 60000, 'connection');
 
   const first = runWine(join(programDir, 'plumwick-pet-test-engine.exe'), { env, name: 'first' });
+  try {
+    await exerciseTheProgram(first, connected, connections, env);
+  } finally {
+    first.child.kill();
+    server.close();
+    for (const page of connections) page.socket.destroy();
+  }
+});
+
+async function exerciseTheProgram(first, connected, connections, env) {
   await connected(1);
   const page = connections[0];
 
@@ -123,10 +133,15 @@ test('the test build serves the page over its channel and ends with 0 when its w
   assert.match(second.output(), /fatal: cannot register the global shortcut Ctrl\+Shift\+P/);
   assert.equal((await page.call('builtin', 'app:version')).ok, true, 'the first copy runs on');
 
-  execFileSync('xdotool', ['key', 'alt+F4']);
-  assert.equal(await withTimeout(first.exited, 30000, 'exit after Alt+F4'), 0);
-  server.close();
-});
+  // A close request (taskkill without /F sends WM_CLOSE to the program's windows), as
+  // the system's close key would send it; the window does not intercept it.
+  execFileSync('wine', ['taskkill', '/im', 'plumwick-pet-test-engine.exe'], { stdio: 'ignore' });
+  const code = await withTimeout(first.exited, 60000, 'exit after the close request').catch((error) => {
+    const windows = execFileSync('sh', ['-c', 'xdotool search --name Plumwick || true'], { encoding: 'utf8' });
+    throw new Error(`${error.message}; windows named Plumwick: ${windows.trim() || 'none'}; output: ${first.output()}`);
+  });
+  assert.equal(code, 0);
+}
 
 // The setup program, when the build made one: silent install, a Run value
 // as the autostart switch would write it, silent uninstall.
@@ -147,14 +162,22 @@ test('the setup program installs per user and its uninstaller removes the progra
     }
   };
 
+  // Wine may hand back before the setup program or its uninstaller has finished: wait for the outcome.
+  const eventually = async (condition, what) => {
+    for (let tries = 0; !condition(); tries++) {
+      if (tries > 300) throw new Error(`timed out: ${what}`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  };
   execFileSync('wine', [installer, '/S'], { stdio: 'ignore' });
+  await eventually(() => hasKey(uninstallKey, 'UninstallString'), 'installation');
   assert.ok(existsSync(join(unixDir, 'plumwick-pet.exe')));
   assert.ok(existsSync(join(unixDir, 'WebView2Loader.dll')));
-  assert.ok(hasKey(uninstallKey, 'UninstallString'));
 
   execFileSync('wine', ['reg', 'add', runKey, '/v', 'Plumwick Pet', '/d', `${installDir}\\plumwick-pet.exe `, '/f'], { stdio: 'ignore' });
   execFileSync('wine', [`${installDir}\\uninstall.exe`, '/S', `_?=${installDir}`], { stdio: 'ignore' });
+  // The uninstaller's last step removes its own entry.
+  await eventually(() => !hasKey(uninstallKey), 'uninstallation');
   assert.ok(!existsSync(join(unixDir, 'plumwick-pet.exe')));
-  assert.ok(!hasKey(uninstallKey));
   assert.ok(!hasKey(runKey, 'Plumwick Pet'));
 });

@@ -14,7 +14,8 @@ tests=("$@")
 ((${#tests[@]})) || tests=(tests/plumwick_core_tests.exe tests/windows/plumwick_windows_tests.exe)
 
 scratch=$(mktemp -d /tmp/plumwick-wine.XXXXXX)
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko prompts, and no debugger waiting on a crashed program.
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 display=":$((100 + RANDOM % 800))"
 xvfb_pid=""
 cleanup() {
@@ -49,7 +50,7 @@ done
 if [ "$#" -eq 0 ] && [ -f "$build/src/platform/windows/plumwick-pet-test-engine.exe" ]; then
   log="$scratch/program-test.log"
   setup_program=$(ls "$build"/plumwick-pet_*_x64-setup.exe 2>/dev/null | head -1)
-  node --test-reporter=spec "$(dirname "$0")/program-test.mjs" "$build/src/platform/windows" $setup_program >"$log" 2>&1
+  timeout 600 node --test-reporter=spec --test-timeout=180000 "$(dirname "$0")/program-test.mjs" "$build/src/platform/windows" $setup_program >"$log" 2>&1
   status=$?
   cat "$log"
   [ "$status" -eq 0 ] || { echo "FAILED: the whole program under Wine"; failed=1; }

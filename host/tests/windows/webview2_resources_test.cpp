@@ -96,10 +96,10 @@ public:
     ComPtr<ICoreWebView2WebResourceResponse> response;
 };
 
-// The references others hold besides the test's own.
+// How many references are held on the object.
 ULONG references(IUnknown* object) {
     object->AddRef();
-    return object->Release() - 1;
+    return object->Release();
 }
 
 const Answer* served(FakeArgs& args) {
@@ -130,14 +130,15 @@ TEST(ServeEmbeddedFile, AnswersOurOriginFromTheFilesWithTheirContentType) {
     auto args = ComPtr<FakeArgs>::adopt(new FakeArgs(L"plumwick://pet/plumwick-pet-32.png?v=2"));
 
     ASSERT_EQ(serve_embedded_file(environment.get(), args.get(), files, kPage), S_OK);
-    const Answer* answer = served(*args);
+    const Answer* answer = served(*args.get());
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->status, 200);
     EXPECT_EQ(answer->headers, L"Content-Type: image/png");
     EXPECT_EQ(answer->body, files.find("/plumwick-pet-32.png")->body);
-    EXPECT_EQ(references(args->request.get()), 1u) << "the glue let go of the request";
-    EXPECT_EQ(references(args->response.get()), 1u) << "only the arguments hold the response";
-    EXPECT_EQ(references(environment.get()), 0u);
+    // Only the test's own pointers hold anything once the glue has answered.
+    EXPECT_EQ(references(args->request.get()), 1u);
+    EXPECT_EQ(references(args->response.get()), 1u);
+    EXPECT_EQ(references(environment.get()), 1u);
 }
 
 TEST(ServeEmbeddedFile, AnswersUnknownPathsWith404AndLeavesOtherOriginsAlone) {
@@ -146,14 +147,14 @@ TEST(ServeEmbeddedFile, AnswersUnknownPathsWith404AndLeavesOtherOriginsAlone) {
 
     auto missing = ComPtr<FakeArgs>::adopt(new FakeArgs(L"plumwick://pet/%E4%B8%AD%F0%9F%90%BE.png"));
     ASSERT_EQ(serve_embedded_file(environment.get(), missing.get(), files, kPage), S_OK);
-    ASSERT_NE(served(*missing), nullptr);
-    EXPECT_EQ(served(*missing)->status, 404);
-    EXPECT_EQ(served(*missing)->headers, L"Content-Type: text/plain; charset=utf-8");
+    ASSERT_NE(served(*missing.get()), nullptr);
+    EXPECT_EQ(served(*missing.get())->status, 404);
+    EXPECT_EQ(served(*missing.get())->headers, L"Content-Type: text/plain; charset=utf-8");
 
     for (const wchar_t* other : {L"https://pet.example/plumwick-pet-32.png", L"file:///C:/plumwick-pet-32.png",
                                  L"plumwick://pet.evil/plumwick-pet-32.png"}) {
         auto args = ComPtr<FakeArgs>::adopt(new FakeArgs(other));
         ASSERT_EQ(serve_embedded_file(environment.get(), args.get(), files, kPage), S_OK);
-        EXPECT_EQ(served(*args), nullptr);
+        EXPECT_EQ(served(*args.get()), nullptr);
     }
 }

@@ -9,6 +9,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,47 +19,53 @@ namespace plumwick::windows_shell {
 
 namespace {
 
+// The reader thread shares this with the engine and may outlive it: a
+// thread blocked in recv is not woken by closing its socket under Wine, so
+// it is left to end with the process instead of being joined.
+struct Connection {
+    SOCKET socket;
+    PageEngine::Callbacks callbacks;
+    std::string page_address;
+    std::atomic<bool> open{true};
+};
+
+void read_lines(std::shared_ptr<Connection> connection) {
+    std::string buffer;
+    char chunk[4096];
+    for (;;) {
+        int received = recv(connection->socket, chunk, sizeof chunk, 0);
+        if (received <= 0 || !connection->open) return;
+        buffer.append(chunk, size_t(received));
+        for (size_t end; (end = buffer.find('\n')) != std::string::npos; buffer.erase(0, end + 1)) {
+            post_to_main([connection, line = buffer.substr(0, end)] {
+                if (connection->open && connection->callbacks.message)
+                    connection->callbacks.message(line, connection->page_address);
+            });
+        }
+    }
+}
+
 class LoopbackEngine final : public PageEngine {
 public:
-    LoopbackEngine(SOCKET socket, Callbacks callbacks, std::string page_address)
-        : socket_(socket), callbacks_(std::move(callbacks)), page_address_(std::move(page_address)) {
-        if (callbacks_.page_load_started) callbacks_.page_load_started();
-        reader_ = std::thread([this] { read_lines(); });
+    explicit LoopbackEngine(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {
+        if (connection_->callbacks.page_load_started) connection_->callbacks.page_load_started();
+        std::thread(read_lines, connection_).detach();
     }
 
     ~LoopbackEngine() override {
-        shutdown(socket_, SD_BOTH);
-        closesocket(socket_);
-        if (reader_.joinable()) reader_.join();
+        connection_->open = false;
+        shutdown(connection_->socket, SD_BOTH);
     }
 
     void post_message(const std::string& json) override {
         std::string line = json + "\n";
-        send(socket_, line.data(), int(line.size()), 0);
+        send(connection_->socket, line.data(), int(line.size()), 0);
     }
 
     void resize(RECT) override {}
 
 private:
-    void read_lines() {
-        std::string buffer;
-        char chunk[4096];
-        for (;;) {
-            int received = recv(socket_, chunk, sizeof chunk, 0);
-            if (received <= 0) return;
-            buffer.append(chunk, size_t(received));
-            for (size_t end; (end = buffer.find('\n')) != std::string::npos; buffer.erase(0, end + 1)) {
-                post_to_main([this, line = buffer.substr(0, end)] {
-                    if (callbacks_.message) callbacks_.message(line, page_address_);
-                });
-            }
-        }
-    }
-
-    SOCKET socket_;
-    Callbacks callbacks_;
-    std::string page_address_;
-    std::thread reader_;
+    std::shared_ptr<Connection> connection_;
 };
 
 Result<SOCKET> connect_to_test() {
@@ -83,7 +90,8 @@ PageEngineFactory page_engine_factory(const PageEngineServices& services) {
     return [page_address](HWND, PageEngine::Callbacks callbacks) -> Result<std::unique_ptr<PageEngine>> {
         auto socket = connect_to_test();
         if (!socket) return socket.error();
-        return std::unique_ptr<PageEngine>(std::make_unique<LoopbackEngine>(*socket, std::move(callbacks), page_address));
+        auto connection = std::make_shared<Connection>(*socket, std::move(callbacks), page_address);
+        return std::unique_ptr<PageEngine>(std::make_unique<LoopbackEngine>(std::move(connection)));
     };
 }
 

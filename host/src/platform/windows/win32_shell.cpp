@@ -22,10 +22,11 @@ Result<std::unique_ptr<Win32Shell>> Win32Shell::create(Config config) {
     shell->pet_window_ = std::move(window).value();
 
     auto engine = shell->config_.engine(shell->pet_window_->handle(), {
+        // The engine may report before `create` has finished wiring it up.
         .message = [self](const std::string& message, const std::string& source) {
-            self->channel_->receive(message, source);
+            if (self->channel_) self->channel_->receive(message, source);
         },
-        .page_load_started = [self] { self->events_->page_reset(); },
+        .page_load_started = [self] { if (self->events_) self->events_->page_reset(); },
         .failed = [self](const Error& error) { if (self->config_.fatal) self->config_.fatal(error); },
     });
     if (!engine) return engine.error();
