@@ -37,7 +37,7 @@ function harness(prefill: Task[] = []) {
   const refresh = new EventTarget();
   const marks = new Map<string, string>();
   const mark = (name: string) => ({ read: () => marks.get(name) ?? null, write: (date: string) => void marks.set(name, date) });
-  const settle = () => vi.advanceTimersByTimeAsync(0);
+  const settle = async () => void (await vi.advanceTimersByTimeAsync(0));
   let poller!: TaskPoller;
   const start = () => {
     poller = startTaskPoller({
