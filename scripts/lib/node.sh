@@ -32,8 +32,10 @@ install_local_node() {
   command -v npm >/dev/null || apt_install nodejs npm
   echo "Installing Node.js $local_node_version and npm $local_npm_version from the npm registry into $target"
   rm -rf "$target.partial"
-  npm install --global --prefix "$target.partial" --no-audit --no-fund --loglevel=error \
-    "node-linux-$arch@$local_node_version" "npm@$local_npm_version"
+  local install=(install --global --prefix "$target.partial" --no-audit --no-fund --loglevel=error)
+  npm "${install[@]}" "node-linux-$arch@$local_node_version"
+  # The new npm refuses an older Node.js, so the system's npm installs it running on the new Node.js.
+  "$target.partial/bin/node" "$(readlink -f "$(command -v npm)")" "${install[@]}" "npm@$local_npm_version"
   rm -rf "$target"
   mv "$target.partial" "$target"
 }
