@@ -13,7 +13,7 @@ source scripts/lib/virtual-desktop.sh
 
 scripts/install-deps.sh run
 use_node
-scripts/install-node-packages.sh
+scripts/install-node-packages.sh ui server
 cmake -S host -B build/release -DCMAKE_BUILD_TYPE=Release -DPLUMWICK_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" --target plumwick-pet
 pet="$root/build/release/src/platform/linux/plumwick-pet"
