@@ -29,15 +29,14 @@ install_local_node() {
     aarch64) arch=arm64 ;;
     *) echo "No Node.js package on the npm registry for the processor $(uname -m)" >&2; return 1 ;;
   esac
-  command -v npm >/dev/null || apt_install nodejs npm
+  command -v npm >/dev/null || apt_install nodejs npm || return 1
   echo "Installing Node.js $local_node_version and npm $local_npm_version from the npm registry into $target"
   rm -rf "$target.partial"
   local install=(install --global --prefix "$target.partial" --no-audit --no-fund --loglevel=error)
-  npm "${install[@]}" "node-linux-$arch@$local_node_version"
+  npm "${install[@]}" "node-linux-$arch@$local_node_version" || return 1
   # The new npm refuses an older Node.js, so the system's npm installs it running on the new Node.js.
-  "$target.partial/bin/node" "$(readlink -f "$(command -v npm)")" "${install[@]}" "npm@$local_npm_version"
-  rm -rf "$target"
-  mv "$target.partial" "$target"
+  "$target.partial/bin/node" "$(readlink -f "$(command -v npm)")" "${install[@]}" "npm@$local_npm_version" || return 1
+  rm -rf "$target" && mv "$target.partial" "$target"
 }
 
 use_node() {
@@ -45,7 +44,7 @@ use_node() {
   local_node="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/node"
   if ! node_is_usable; then
     [ "$("$local_node/bin/node" --version 2>/dev/null)" = "v$local_node_version" ] ||
-      install_local_node "$local_node"
+      install_local_node "$local_node" || return 1
     export PATH="$local_node/bin:$PATH"
     hash -r
     node_is_usable || { echo "The Node.js in $local_node cannot be used; remove that folder and try again" >&2; return 1; }
