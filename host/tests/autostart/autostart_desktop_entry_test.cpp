@@ -1,4 +1,4 @@
-#include "core/autostart_desktop_entry.hpp"
+#include "autostart/autostart_desktop_entry.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

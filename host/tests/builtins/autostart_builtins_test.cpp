@@ -1,35 +1,14 @@
 #include "builtins/builtins.hpp"
 
-#include "core/autostart.hpp"
+#include "fakes/fake_autostart.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace plumwick;
+using plumwick::testing::FakeAutostart;
 
 namespace {
-
-// Answers from fixed results; records which operations ran.
-class ScriptedAutostart final : public Autostart {
-public:
-    Result<bool> enabled = false;
-    Status enable_result = success();
-    Status disable_result = success();
-    std::vector<std::string> calls;
-
-    Result<bool> is_enabled() override {
-        calls.push_back("is_enabled");
-        return enabled;
-    }
-    Status enable() override {
-        calls.push_back("enable");
-        return enable_result;
-    }
-    Status disable() override {
-        calls.push_back("disable");
-        return disable_result;
-    }
-};
 
 Result<Json> call(HandlerTable& table, const std::string& name) {
     auto handler = table.find(name);
@@ -40,7 +19,7 @@ Result<Json> call(HandlerTable& table, const std::string& name) {
 } // namespace
 
 TEST(AutostartBuiltins, AnswerTheOperationsResults) {
-    ScriptedAutostart autostart;
+    FakeAutostart autostart;
     autostart.enabled = true;
     HandlerTable table;
     add_autostart_builtins(table, autostart);
@@ -52,7 +31,7 @@ TEST(AutostartBuiltins, AnswerTheOperationsResults) {
 }
 
 TEST(AutostartBuiltins, PassFailuresOnAsErrorTexts) {
-    ScriptedAutostart autostart;
+    FakeAutostart autostart;
     autostart.enabled = Error{"cannot read the entry"};
     autostart.enable_result = Error{"cannot write the entry"};
     autostart.disable_result = Error{"there is no autostart entry"};

@@ -1,34 +1,25 @@
 #include "builtins/builtins.hpp"
-#include "core/event_hub.hpp"
-#include "core/url_opener.hpp"
-#include "fakes/fake_shell.hpp"
+#include "channel/event_hub.hpp"
+#include "fakes/fake_application.hpp"
+#include "fakes/fake_page_event_sink.hpp"
+#include "fakes/fake_url_opener.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace plumwick;
 using plumwick::testing::FakeApplication;
+using plumwick::testing::FakePageEventSink;
+using plumwick::testing::FakeUrlOpener;
 using ::testing::ElementsAre;
 
 namespace {
 
-struct NullSink final : PageEventSink {
-    void deliver(std::string_view, const std::string&) override {}
-};
-
-struct RecordingOpener final : UrlOpener {
-    std::vector<std::string> opened;
-    Status open(std::string_view url) override {
-        opened.emplace_back(url);
-        return success();
-    }
-};
-
 struct Builtins : ::testing::Test {
     FakeApplication app;
-    NullSink sink;
+    FakePageEventSink sink;
     EventHub hub{sink};
-    RecordingOpener opener;
+    FakeUrlOpener opener;
     HandlerTable table = [this] {
         HandlerTable t;
         add_app_builtins(t);

@@ -1,39 +1,15 @@
 #include "builtins/builtins.hpp"
-#include "builtins/secret_store.hpp"
-#include "core/call_router.hpp"
+#include "channel/call_router.hpp"
+#include "fakes/fake_secret_store.hpp"
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace plumwick {
 namespace {
 
-class MemorySecretStore final : public SecretStore {
-public:
-    std::map<std::string, std::string, std::less<>> items;
-    bool reachable = true;
-
-    Result<std::optional<std::string>> get(std::string_view name) override {
-        if (!reachable) return Error{"secret store unavailable: no service"};
-        auto it = items.find(name);
-        return it == items.end() ? std::optional<std::string>{} : std::optional<std::string>{it->second};
-    }
-    Status set(std::string_view name, std::string_view value) override {
-        if (!reachable) return Error{"secret store unavailable: no service"};
-        items[std::string(name)] = value;
-        return success();
-    }
-    Status remove(std::string_view name) override {
-        if (!reachable) return Error{"secret store unavailable: no service"};
-        items.erase(std::string(name));
-        return success();
-    }
-};
-
 class SecretBuiltins : public ::testing::Test {
 protected:
-    MemorySecretStore store;
+    testing::FakeSecretStore store;
     CallRouter router{HandlerTable{}, [this] {
                           HandlerTable table;
                           add_secret_builtins(table, store);

@@ -1,7 +1,7 @@
 #include "builtins/builtins.hpp"
-#include "fakes/fake_shell.hpp"
-#include "updater/http_client.hpp"
-#include "updater/installer.hpp"
+#include "fakes/fake_application.hpp"
+#include "fakes/fake_http_client.hpp"
+#include "fakes/fake_installer.hpp"
 #include "updater/minisign_tool.hpp"
 #include "updater/update_jobs.hpp"
 #include "updater/updater.hpp"
@@ -16,37 +16,14 @@ using namespace plumwick::testing;
 
 namespace {
 
-// Answers from a table of addresses, sending the body as two chunks.
-class TableHttpClient final : public updater::HttpClient {
-public:
-    std::map<std::string, updater::HttpResponse> answers;
-
-    Result<updater::HttpResponse> get(const updater::HttpRequest& request, std::stop_token,
-                                      updater::DownloadProgress* progress) override {
-        auto it = answers.find(request.url);
-        if (it == answers.end()) return Error{"could not connect"};
-        if (progress) {
-            progress->started(it->second.body.size());
-            progress->chunk(it->second.body.size() / 2);
-            progress->chunk(it->second.body.size() - it->second.body.size() / 2);
-        }
-        return it->second;
-    }
-};
-
-struct NoInstaller final : updater::Installer {
-    int installs = 0;
-    Status install(std::span<const uint8_t>) override { return ++installs, success(); }
-};
-
 const std::string kEndpoint = "https://pm.example/api/pet/update/linux/x86_64/0.8.6";
 
 updater::HttpResponse answer(long status, const std::string& body) { return {status, {body.begin(), body.end()}}; }
 
 struct UpdaterBuiltins : ::testing::Test {
     FakeApplication app;
-    TableHttpClient http;
-    NoInstaller installer;
+    FakeHttpClient http;
+    FakeInstaller installer;
     updater::Updater updater{{"https://pm.example/api/pet/update/{{target}}/{{arch}}/{{current_version}}",
                               updater::MinisignKey::from_base64_key_file(MinisignKeyPair::shared().public_key()).value(),
                               {"linux", "x86_64", "0.8.6", "tgz"}},
@@ -118,6 +95,6 @@ TEST_F(UpdaterBuiltins, AnInstallReportsItsDownloadProgressAndEndsTheProgram) {
                                  {{"request", "i"}, {"event", "progress"}, {"chunkLength", 8}},
                                  {{"request", "i"}, {"event", "progress"}, {"chunkLength", 8}},
                                  {{"request", "i"}, {"event", "finished"}}}));
-    EXPECT_EQ(installer.installs, 1);
+    EXPECT_EQ(installer.installed.size(), 1u);
     EXPECT_EQ(app.requested_exit, 0);
 }

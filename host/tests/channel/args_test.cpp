@@ -1,4 +1,4 @@
-#include "core/args.hpp"
+#include "channel/args.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/call_router.hpp"
+#include "channel/call_router.hpp"
 
 #include <gtest/gtest.h>
 

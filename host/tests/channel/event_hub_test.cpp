@@ -1,25 +1,16 @@
-#include "core/event_hub.hpp"
+#include "channel/event_hub.hpp"
+#include "fakes/fake_page_event_sink.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace plumwick;
+using plumwick::testing::FakePageEventSink;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-namespace {
-
-struct RecordingSink final : PageEventSink {
-    std::vector<std::string> delivered;
-    void deliver(std::string_view event, const std::string& payload_json) override {
-        delivered.push_back(std::string(event) + " " + payload_json);
-    }
-};
-
-} // namespace
-
 TEST(EventHub, DeliversAtOnceToANameThePageListensTo) {
-    RecordingSink sink;
+    FakePageEventSink sink;
     EventHub hub(sink);
     hub.listen("tray-action");
     hub.publish("tray-action", "tasks");
@@ -27,7 +18,7 @@ TEST(EventHub, DeliversAtOnceToANameThePageListensTo) {
 }
 
 TEST(EventHub, KeepsEventsUntilThePageListensForTheirName) {
-    RecordingSink sink;
+    FakePageEventSink sink;
     EventHub hub(sink);
     hub.publish("input-activity", Json{{"isTyping", true}});
     hub.publish("tray-action", "show");
@@ -44,7 +35,7 @@ TEST(EventHub, KeepsEventsUntilThePageListensForTheirName) {
 }
 
 TEST(EventHub, AReloadedPageListensAfreshAndGetsWhatWasSentMeanwhile) {
-    RecordingSink sink;
+    FakePageEventSink sink;
     EventHub hub(sink);
     hub.listen("cursor-pet-enter");
     hub.page_reset();
@@ -55,7 +46,7 @@ TEST(EventHub, AReloadedPageListensAfreshAndGetsWhatWasSentMeanwhile) {
 }
 
 TEST(EventHub, KeepsOnlyTheNewestEventsWhileNobodyListens) {
-    RecordingSink sink;
+    FakePageEventSink sink;
     EventHub hub(sink);
     for (int i = 0; i < int(EventHub::kQueueLimit) + 5; ++i) hub.publish("tick", i);
     hub.listen("tick");

@@ -1,4 +1,4 @@
-#include "core/permissions.hpp"
+#include "channel/permissions.hpp"
 
 #include <gtest/gtest.h>
 

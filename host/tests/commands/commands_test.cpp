@@ -1,38 +1,18 @@
-#include "commands/command_context.hpp"
-#include "commands/command_table.hpp"
-#include "core/click_through_settings.hpp"
-#include "core/input_monitor_state.hpp"
-#include "fakes/fake_input.hpp"
-#include "fakes/fake_shell.hpp"
+#include "fakes/input_rig.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace plumwick;
-using plumwick::testing::FakeApplication;
-using plumwick::testing::FakeMonitorClock;
+using plumwick::testing::InputRig;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 namespace {
 
-struct CommandRig {
-    FakeApplication app;
-    ClickThroughSettings click_through;
-    InputActivityState activity;
-    FakeMonitorClock clock;
-    CommandContext context{.app = app, .click_through = click_through, .input_activity = activity, .clock = clock};
-    HandlerTable table = make_command_table(context);
-
-    Result<Json> call(const std::string& name, const char* args_json) {
-        return table.at(name)(Json::parse(args_json));
-    }
-    // The answer as the page receives it, or the error text.
-    std::string reply(const std::string& name, const char* args_json = "{}") {
-        auto result = call(name, args_json);
-        return result ? result->dump() : "error: " + result.error().message;
-    }
+// The host commands over fakes, with the click-through values they stored.
+struct CommandRig : InputRig {
     std::vector<int32_t> stored() const {
         return {click_through.mode, click_through.pet_left, click_through.pet_top, click_through.pet_width,
                 click_through.pet_height};
@@ -49,7 +29,7 @@ MonitorDescription monitor(std::optional<std::string> name, int32_t x, int32_t y
 TEST(CommandTable, HoldsTheNineCommands) {
     CommandRig rig;
     std::vector<std::string> names;
-    for (const auto& [name, handler] : rig.table) names.push_back(name);
+    for (const auto& [name, handler] : rig.commands) names.push_back(name);
     EXPECT_THAT(names, ElementsAre("get_input_activity", "hide_window", "list_monitors", "set_cursor_passthrough",
                                    "set_passthrough_active", "set_passthrough_mode", "set_pet_to_monitor",
                                    "show_window", "update_pet_bounds"));

@@ -1,11 +1,8 @@
 #pragma once
 
-// Stand-ins for the input monitor's keyboard, pointer and clocks, for unit tests.
+#include "input/input_source.hpp"
 
-#include "core/input_monitor_clock.hpp"
-#include "core/input_source.hpp"
-
-#include <chrono>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -19,10 +16,16 @@ public:
     // nullopt makes the pointer unreadable.
     std::optional<Position> pointer_at = Position{0, 0};
     bool lost = false;
+    // When set, answers (or throws) in place of `lost`: a script for a
+    // source that runs on the monitor's own thread.
+    std::function<Snapshot()> snapshot_script;
     std::vector<uint8_t> asked;
     int pointer_reads = 0;
 
-    Snapshot snapshot() override { return lost ? Snapshot::lost : Snapshot::taken; }
+    Snapshot snapshot() override {
+        if (snapshot_script) return snapshot_script();
+        return lost ? Snapshot::lost : Snapshot::taken;
+    }
     bool is_down(uint8_t key) override {
         asked.push_back(key);
         return held.contains(key);
@@ -30,21 +33,6 @@ public:
     std::optional<Position> pointer() override {
         ++pointer_reads;
         return pointer_at;
-    }
-};
-
-// Both clocks stand still until the test moves them.
-class FakeMonitorClock final : public MonitorClock {
-public:
-    std::chrono::system_clock::time_point wall = std::chrono::system_clock::time_point{} + std::chrono::seconds(1'700'000'000);
-    std::chrono::steady_clock::time_point monotonic{};
-
-    uint64_t unix_seconds() override { return unix_seconds_at(wall); }
-    std::chrono::steady_clock::time_point monotonic_now() override { return monotonic; }
-
-    void advance(std::chrono::milliseconds by) {
-        wall += by;
-        monotonic += by;
     }
 };
 

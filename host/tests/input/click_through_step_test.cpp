@@ -1,36 +1,28 @@
-#include "core/click_through_settings.hpp"
-#include "core/click_through_step.hpp"
-#include "fakes/fake_input.hpp"
-#include "fakes/fake_shell.hpp"
+#include "fakes/input_rig.hpp"
+#include "input/click_through_step.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace plumwick;
 using namespace std::chrono_literals;
-using plumwick::testing::FakeApplication;
-using plumwick::testing::FakeInputSource;
-using plumwick::testing::FakeMonitorClock;
+using plumwick::testing::InputRig;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
 
-struct StepRig {
-    FakeApplication app;
-    FakeInputSource input;
-    FakeMonitorClock clock;
-    ClickThroughSettings settings;
-    ClickThroughStep step{app, settings, clock};
+struct StepRig : InputRig {
+    ClickThroughStep step{app, click_through, clock};
 
     StepRig() { app.pet.calls.clear(); }
 
-    void set_mode(PassthroughMode mode) { settings.mode = static_cast<int32_t>(mode); }
+    void set_mode(PassthroughMode mode) { click_through.mode = static_cast<int32_t>(mode); }
     void set_rect(int32_t left, int32_t top, int32_t width, int32_t height) {
-        settings.pet_left = left;
-        settings.pet_top = top;
-        settings.pet_width = width;
-        settings.pet_height = height;
+        click_through.pet_left = left;
+        click_through.pet_top = top;
+        click_through.pet_width = width;
+        click_through.pet_height = height;
     }
     // One step, then the pause it asked for.
     std::chrono::milliseconds run_at(Position pointer) {
@@ -64,7 +56,7 @@ TEST(ClickThroughStep, UnknownModesActAsModeZero) {
         StepRig rig;
         rig.set_mode(PassthroughMode::ignores_all_input);
         rig.run_at({0, 0});
-        rig.settings.mode = mode;
+        rig.click_through.mode = mode;
         rig.run_at({0, 0});
         rig.run_at({0, 0});
         EXPECT_THAT(rig.app.pet.calls, ElementsAre("ignore_cursor", "take_cursor")) << mode;

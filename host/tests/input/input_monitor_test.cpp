@@ -1,20 +1,14 @@
-#include "commands/command_context.hpp"
-#include "commands/command_table.hpp"
-#include "core/click_through_settings.hpp"
-#include "core/input_monitor.hpp"
-#include "core/input_monitor_keys.hpp"
-#include "core/input_monitor_state.hpp"
-#include "fakes/fake_input.hpp"
-#include "fakes/fake_shell.hpp"
+#include "fakes/input_rig.hpp"
+#include "input/input_monitor.hpp"
+#include "input/input_monitor_keys.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace plumwick;
 using namespace std::chrono_literals;
-using plumwick::testing::FakeApplication;
 using plumwick::testing::FakeInputSource;
-using plumwick::testing::FakeMonitorClock;
+using plumwick::testing::InputRig;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -25,13 +19,8 @@ constexpr uint8_t kShift = 0x10, kCapsLock = 0x14, kLeftArrow = 0x25, kDigit5 = 
                   kF1 = 0x70, kEscape = 0x1B, kMiddleButton = 0x04;
 
 // A monitor over fakes, polled the way its thread polls it.
-struct MonitorRig {
-    FakeApplication app;
-    FakeInputSource keys;
-    FakeMonitorClock clock;
-    InputActivityState activity;
-    ClickThroughSettings click_through;
-    InputMonitor monitor{app, keys, clock, {.activity = activity, .click_through = click_through}};
+struct MonitorRig : InputRig {
+    InputMonitor monitor{app, input, clock, {.activity = activity, .click_through = click_through}};
 
     void poll() {
         auto pause = monitor.poll();
@@ -47,10 +36,7 @@ struct MonitorRig {
             if (e.event == "input-activity") events.push_back(e.payload);
         return events;
     }
-    Json get_input_activity() {
-        CommandContext context{.app = app, .click_through = click_through, .input_activity = activity, .clock = clock};
-        return make_command_table(context).at("get_input_activity")(Json::object()).value();
-    }
+    Json get_input_activity() { return call("get_input_activity").value(); }
 };
 
 Json activity(bool typing, bool clicking, uint64_t idle) {
@@ -124,9 +110,9 @@ TEST(InputScan, AsksTheKeysInTableOrderAndStopsAtTheFirstKeyDown) {
 TEST(InputMonitor, HoldingALetterSendsOneEventAtThePressAndOneAtTheRelease) {
     MonitorRig rig;
     rig.poll_for(500ms);
-    rig.keys.held = {'A'};
+    rig.input.held = {'A'};
     rig.poll_for(3s);
-    rig.keys.held.clear();
+    rig.input.held.clear();
     rig.poll_for(500ms);
     auto events = rig.activity_events();
     ASSERT_EQ(events.size(), 2u);
@@ -137,7 +123,7 @@ TEST(InputMonitor, HoldingALetterSendsOneEventAtThePressAndOneAtTheRelease) {
 
 TEST(InputMonitor, ADigitHeldAloneTogglesTypingOnEveryFifthPoll) {
     MonitorRig rig;
-    rig.keys.held = {kDigit5};
+    rig.input.held = {kDigit5};
     std::vector<bool> typing;
     for (int i = 0; i < 10; ++i) {
         rig.poll();
@@ -149,18 +135,18 @@ TEST(InputMonitor, ADigitHeldAloneTogglesTypingOnEveryFifthPoll) {
 
 TEST(InputMonitor, ReleasingOneOfTwoHeldButtonsSendsNothing) {
     MonitorRig rig;
-    rig.keys.held = {0x01, 0x02};
+    rig.input.held = {0x01, 0x02};
     rig.poll();
-    rig.keys.held = {0x01};
+    rig.input.held = {0x01};
     rig.poll();
-    rig.keys.held.clear();
+    rig.input.held.clear();
     rig.poll();
     EXPECT_THAT(rig.activity_events(), ElementsAre(activity(false, true, 0), activity(false, false, 0)));
 }
 
 TEST(InputMonitor, AKeyAndAButtonInOnePollSendOneEvent) {
     MonitorRig rig;
-    rig.keys.held = {'Q', 0x02};
+    rig.input.held = {'Q', 0x02};
     rig.poll();
     EXPECT_THAT(rig.activity_events(), ElementsAre(activity(true, true, 0)));
 }
@@ -170,13 +156,13 @@ TEST(InputMonitor, IdleTimeGrowsWithoutEventsAndIgnoresPointerMovement) {
     rig.poll_for(10min);
     EXPECT_EQ(rig.get_input_activity(), activity(false, false, 0)) << "no input yet, however long";
 
-    rig.keys.held = {kShift};
+    rig.input.held = {kShift};
     rig.poll();
-    rig.keys.held.clear();
+    rig.input.held.clear();
     rig.poll();
     const size_t events_before = rig.app.emitted.size();
     for (auto end = rig.clock.monotonic + 400s; rig.clock.monotonic < end;) {
-        rig.keys.pointer_at = Position{rig.keys.pointer_at->x + 7, 300};
+        rig.input.pointer_at = Position{rig.input.pointer_at->x + 7, 300};
         rig.poll();
     }
     EXPECT_EQ(rig.app.emitted.size(), events_before);
@@ -187,19 +173,19 @@ TEST(InputMonitor, IdleTimeGrowsWithoutEventsAndIgnoresPointerMovement) {
 TEST(InputMonitor, AWallClockBefore1970GivesNoIdleTime) {
     MonitorRig rig;
     rig.clock.wall = std::chrono::system_clock::time_point{} - 1h;
-    rig.keys.held = {'A'};
+    rig.input.held = {'A'};
     rig.poll();
     EXPECT_EQ(rig.activity.last_input_seconds.load(), 0u);
-    rig.keys.held.clear();
+    rig.input.held.clear();
     rig.poll_for(5s);
     EXPECT_EQ(rig.get_input_activity(), activity(false, false, 0));
 }
 
 TEST(InputMonitor, ALostSourceEndsThePolling) {
     MonitorRig rig;
-    rig.keys.lost = true;
+    rig.input.lost = true;
     EXPECT_FALSE(rig.monitor.poll());
-    EXPECT_THAT(rig.keys.asked, IsEmpty());
+    EXPECT_THAT(rig.input.asked, IsEmpty());
 }
 
 TEST(InputMonitorTime, UnixSecondsRoundDownAndStopAt1970) {

@@ -1,9 +1,9 @@
-#include "core/click_through_settings.hpp"
-#include "core/input_monitor_clock.hpp"
-#include "core/input_monitor_state.hpp"
-#include "core/input_monitor_thread.hpp"
-#include "core/input_source.hpp"
-#include "fakes/fake_shell.hpp"
+#include "fakes/fake_application.hpp"
+#include "fakes/fake_input_source.hpp"
+#include "input/click_through_settings.hpp"
+#include "input/input_monitor_clock.hpp"
+#include "input/input_monitor_state.hpp"
+#include "input/input_monitor_thread.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,32 +13,9 @@
 
 using namespace plumwick;
 using plumwick::testing::FakeApplication;
+using plumwick::testing::FakeInputSource;
 
 namespace {
-
-// Counts snapshots in `snapshots` (which outlives it); throws on the first,
-// is lost from `lost_after` on (never for 0).
-class ScriptedSource final : public InputSource {
-public:
-    ScriptedSource(std::atomic<int>& snapshots, std::promise<void>& first_poll, int lost_after)
-        : snapshots_(snapshots), first_poll_(first_poll), lost_after_(lost_after) {}
-
-    Snapshot snapshot() override {
-        const int n = ++snapshots_;
-        if (n == 1) {
-            first_poll_.set_value();
-            throw std::runtime_error("a failing poll");
-        }
-        return lost_after_ > 0 && n >= lost_after_ ? Snapshot::lost : Snapshot::taken;
-    }
-    bool is_down(uint8_t) override { return false; }
-    std::optional<Position> pointer() override { return Position{}; }
-
-private:
-    std::atomic<int>& snapshots_;
-    std::promise<void>& first_poll_;
-    int lost_after_;
-};
 
 struct ThreadRig {
     FakeApplication app;
@@ -49,11 +26,25 @@ struct ThreadRig {
     std::promise<void> lost;
     std::atomic<int> lost_calls{0};
 
+    // Counts snapshots; throws on the first, is lost from `lost_after` on (never for 0).
+    std::unique_ptr<InputSource> scripted_source(int lost_after) {
+        auto source = std::make_unique<FakeInputSource>();
+        source->snapshot_script = [this, lost_after] {
+            const int n = ++snapshots;
+            if (n == 1) {
+                first_poll.set_value();
+                throw std::runtime_error("a failing poll");
+            }
+            return lost_after > 0 && n >= lost_after ? InputSource::Snapshot::lost : InputSource::Snapshot::taken;
+        };
+        return source;
+    }
+
     Result<std::unique_ptr<InputMonitorThread>> start(int lost_after) {
         return InputMonitorThread::start({
             .app = app,
             .shared = {.activity = activity, .click_through = click_through},
-            .source = std::make_unique<ScriptedSource>(snapshots, first_poll, lost_after),
+            .source = scripted_source(lost_after),
             .clock = std::make_unique<SystemMonitorClock>(),
             .source_lost = [this] {
                 if (++lost_calls == 1) lost.set_value();

@@ -1,5 +1,5 @@
-#include "core/page_source.hpp"
-#include "core/url_opener.hpp"
+#include "page/page_source.hpp"
+#include "page/url_opener.hpp"
 
 #include <gtest/gtest.h>
 

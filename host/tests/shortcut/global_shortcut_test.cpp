@@ -1,7 +1,8 @@
-#include "core/global_shortcut.hpp"
-#include "core/setup.hpp"
+#include "shortcut/global_shortcut.hpp"
+#include "window/setup.hpp"
 
-#include "fakes/fake_shell.hpp"
+#include "fakes/fake_application.hpp"
+#include "fakes/fake_global_shortcuts.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,26 +11,9 @@
 
 using namespace plumwick;
 using plumwick::testing::FakeApplication;
+using plumwick::testing::FakeGlobalShortcuts;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-namespace {
-
-class FakeShortcuts final : public GlobalShortcuts {
-public:
-    std::vector<std::string> registered;
-    std::function<void(ShortcutState)> handler;
-    bool refuse = false;
-
-    Status register_shortcut(const Shortcut& shortcut, std::function<void(ShortcutState)> h) override {
-        if (refuse) return Error{shortcut_text(shortcut) + " is held by another program"};
-        registered.push_back(shortcut_text(shortcut));
-        handler = std::move(h);
-        return success();
-    }
-};
-
-} // namespace
 
 TEST(ShortcutText, NamesModifiersInAFixedOrder) {
     EXPECT_EQ(shortcut_text(kToggleShortcut), "Ctrl+Shift+P");
@@ -50,7 +34,7 @@ TEST(ShortcutKeyTracker, AutoRepeatGivesOnePressAndOneRelease) {
 
 TEST(ToggleShortcut, PressTogglesThePetAndReleaseDoesNothing) {
     FakeApplication app;
-    FakeShortcuts shortcuts;
+    FakeGlobalShortcuts shortcuts;
     ASSERT_TRUE(register_toggle_shortcut(app, shortcuts));
     EXPECT_THAT(shortcuts.registered, ElementsAre("Ctrl+Shift+P"));
 
@@ -66,7 +50,7 @@ TEST(ToggleShortcut, PressTogglesThePetAndReleaseDoesNothing) {
 TEST(ToggleShortcut, DoesNothingWithoutAWindow) {
     FakeApplication app;
     app.has_window = false;
-    FakeShortcuts shortcuts;
+    FakeGlobalShortcuts shortcuts;
     ASSERT_TRUE(register_toggle_shortcut(app, shortcuts));
     shortcuts.handler(ShortcutState::pressed);
     EXPECT_THAT(app.pet.calls, IsEmpty());
@@ -74,7 +58,7 @@ TEST(ToggleShortcut, DoesNothingWithoutAWindow) {
 
 TEST(ToggleShortcut, ARefusedRegistrationFailsTheSetupNamingTheShortcut) {
     FakeApplication app;
-    FakeShortcuts shortcuts;
+    FakeGlobalShortcuts shortcuts;
     shortcuts.refuse = true;
     bool later_step_ran = false;
     Status setup = run_setup(app, {.register_shortcut = [&] { return register_toggle_shortcut(app, shortcuts); },

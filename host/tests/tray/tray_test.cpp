@@ -1,52 +1,17 @@
-#include "core/tray.hpp"
+#include "tray/tray.hpp"
 
-#include "fakes/fake_shell.hpp"
+#include "fakes/fake_application.hpp"
+#include "fakes/fake_tray_host.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <optional>
-
 using namespace plumwick;
+using plumwick::testing::EmittedEvents;
 using plumwick::testing::FakeApplication;
-using plumwick::testing::FakeWindow;
+using plumwick::testing::FakeTrayHost;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-namespace {
-
-// Writes emitted events into the window's call list, so one list shows
-// whether the window was raised before the page heard of the choice.
-class TimelineApplication final : public Application {
-public:
-    FakeWindow pet;
-    bool has_window = true;
-    std::optional<int> requested_exit;
-
-    Window* window(std::string_view label) override { return has_window && label == "main" ? &pet : nullptr; }
-    void emit(std::string_view event, Json payload) override {
-        pet.calls.push_back("emit " + std::string(event) + " " + payload.dump());
-    }
-    bool request_exit(int code) override {
-        requested_exit = code;
-        return true;
-    }
-    [[noreturn]] void exit_now(int) override { std::abort(); }
-};
-
-class RecordingTrayHost final : public TrayHost {
-public:
-    std::optional<TrayDefinition> definition;
-    std::optional<Error> failure;
-
-    Status create(const TrayDefinition& d) override {
-        if (failure) return *failure;
-        definition = d;
-        return success();
-    }
-};
-
-} // namespace
 
 TEST(TrayMenu, HasTheElevenItemsInOrderWithDisabledDividers) {
     std::vector<std::tuple<std::string, std::string, bool>> items;
@@ -64,7 +29,7 @@ TEST(TrayMenu, HasTheElevenItemsInOrderWithDisabledDividers) {
 class ForwardedMenuChoice : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ForwardedMenuChoice, ShowsAndFocusesThePetBeforeTellingThePage) {
-    TimelineApplication app;
+    FakeApplication app{EmittedEvents::among_window_calls};
     app.pet.visible = false;
     handle_tray_menu_choice(app, GetParam());
     EXPECT_TRUE(app.pet.visible);
@@ -85,14 +50,14 @@ INSTANTIATE_TEST_SUITE_P(Ids, ForwardedMenuChoice,
                          ::testing::Values("show", "tasks", "chat", "briefing", "settings", "web", "mini"));
 
 TEST(TrayMenuChoice, HideHidesThePetWithoutAnEvent) {
-    TimelineApplication app;
+    FakeApplication app{EmittedEvents::among_window_calls};
     handle_tray_menu_choice(app, "hide");
     EXPECT_FALSE(app.pet.visible);
     EXPECT_THAT(app.pet.calls, ElementsAre("hide"));
 }
 
 TEST(TrayMenuChoice, QuitEndsTheProgramWithZeroWithoutAnEvent) {
-    TimelineApplication app;
+    FakeApplication app{EmittedEvents::among_window_calls};
     handle_tray_menu_choice(app, "quit");
     EXPECT_EQ(app.requested_exit, 0);
     EXPECT_THAT(app.pet.calls, IsEmpty());
@@ -101,7 +66,7 @@ TEST(TrayMenuChoice, QuitEndsTheProgramWithZeroWithoutAnEvent) {
 class IgnoredMenuChoice : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(IgnoredMenuChoice, DoesNothing) {
-    TimelineApplication app;
+    FakeApplication app{EmittedEvents::among_window_calls};
     handle_tray_menu_choice(app, GetParam());
     EXPECT_THAT(app.pet.calls, IsEmpty());
     EXPECT_FALSE(app.requested_exit.has_value());
@@ -121,7 +86,7 @@ class TrayIconNotification : public ::testing::TestWithParam<IconCase> {};
 
 TEST_P(TrayIconNotification, OnlyTheLeftButtonsReleaseToggles) {
     for (bool visible_before : {true, false}) {
-        TimelineApplication app;
+        FakeApplication app{EmittedEvents::among_window_calls};
         app.pet.visible = visible_before;
         handle_tray_icon_event(app, GetParam().event);
         EXPECT_EQ(app.pet.visible, GetParam().toggles ? !visible_before : visible_before);
@@ -150,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrayIcon, ADoubleClickLeavesThePetAsItWas) {
-    TimelineApplication app;
+    FakeApplication app{EmittedEvents::among_window_calls};
     for (TrayIconEvent e : {TrayIconEvent{click, left, down}, TrayIconEvent{click, left, up},
                             TrayIconEvent{click, left, down}, TrayIconEvent{double_click, left, down},
                             TrayIconEvent{click, left, up}})
@@ -160,8 +125,8 @@ TEST(TrayIcon, ADoubleClickLeavesThePetAsItWas) {
 }
 
 TEST(BuildTray, PutsUpTheIconWithTooltipMenuAndHandlersBoundToTheApplication) {
-    TimelineApplication app;
-    RecordingTrayHost host;
+    FakeApplication app{EmittedEvents::among_window_calls};
+    FakeTrayHost host;
     ASSERT_TRUE(build_tray(app, host));
     ASSERT_TRUE(host.definition);
     EXPECT_EQ(host.definition->tooltip, "Plumwick Pet");
@@ -175,8 +140,8 @@ TEST(BuildTray, PutsUpTheIconWithTooltipMenuAndHandlersBoundToTheApplication) {
 }
 
 TEST(BuildTray, FailsWithTheBackendsError) {
-    TimelineApplication app;
-    RecordingTrayHost host;
+    FakeApplication app{EmittedEvents::among_window_calls};
+    FakeTrayHost host;
     host.failure = Error{"no tray"};
     Status built = build_tray(app, host);
     ASSERT_FALSE(built);

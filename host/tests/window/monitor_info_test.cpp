@@ -1,4 +1,4 @@
-#include "core/monitor_info.hpp"
+#include "window/monitor_info.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/placement.hpp"
-#include "core/setup.hpp"
-#include "core/window_routines.hpp"
-#include "fakes/fake_shell.hpp"
+#include "fakes/fake_application.hpp"
+#include "window/placement.hpp"
+#include "window/setup.hpp"
+#include "window/window_routines.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/input_monitor_keys.hpp"
+#include "input/input_monitor_keys.hpp"
 #include "platform/linux/input_source_x11_keys.hpp"
 
 #include <gtest/gtest.h>

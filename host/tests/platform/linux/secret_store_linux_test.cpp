@@ -1,4 +1,4 @@
-// Runs against a real Secret Service; started by tests/run_secret_store_test.sh.
+// Runs against a real Secret Service; started by run_secret_store_test.sh beside it.
 
 #include "platform/linux/secret_store_linux.hpp"
 

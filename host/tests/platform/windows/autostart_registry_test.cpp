@@ -1,82 +1,24 @@
-#include "core/autostart_registry.hpp"
+#include "fakes/fake_registry.hpp"
+#include "platform/windows/autostart_registry.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
-#include <set>
 
 using namespace plumwick;
+using plumwick::testing::FakeRegistry;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
 
-using Values = std::map<std::string, RegistryValue, std::less<>>;
-
-// The current user's hive in memory: keys that exist hold values; a key can
-// be made to refuse opening or writing.
-class InMemoryRegistry final : public CurrentUserRegistry {
-public:
-    std::map<std::string, Values, std::less<>> keys;
-    std::set<std::string, std::less<>> refuse_open;
-    std::set<std::string, std::less<>> refuse_write;
-
-    Result<std::unique_ptr<RegistryKey>> open(std::string_view path, RegistryAccess) override {
-        auto key = keys.find(path);
-        if (key == keys.end() || refuse_open.contains(path)) return Error{"access denied"};
-        return std::unique_ptr<RegistryKey>(std::make_unique<Key>(key->second, refuse_write.contains(path)));
-    }
-
-    std::optional<RegistryValue> read(std::string_view path, std::string_view name) const {
-        auto key = keys.find(path);
-        if (key == keys.end()) return std::nullopt;
-        auto value = key->second.find(name);
-        if (value == key->second.end()) return std::nullopt;
-        return value->second;
-    }
-
-private:
-    class Key final : public RegistryKey {
-    public:
-        Key(Values& values, bool refuse_write) : values_(values), refuse_write_(refuse_write) {}
-        Status set_string(std::string_view name, std::string_view value) override {
-            return store(name, {RegistryValueType::string, {value.begin(), value.end()}});
-        }
-        Status set_binary(std::string_view name, std::span<const uint8_t> data) override {
-            return store(name, {RegistryValueType::binary, {data.begin(), data.end()}});
-        }
-        Status delete_value(std::string_view name) override {
-            if (refuse_write_) return Error{"access denied"};
-            auto value = values_.find(name);
-            if (value == values_.end()) return Error{"the value does not exist"};
-            values_.erase(value);
-            return success();
-        }
-        Result<RegistryValue> value(std::string_view name) override {
-            auto value = values_.find(name);
-            if (value == values_.end()) return Error{"the value does not exist"};
-            return value->second;
-        }
-
-    private:
-        Status store(std::string_view name, RegistryValue value) {
-            if (refuse_write_) return Error{"access denied"};
-            values_.insert_or_assign(std::string(name), std::move(value));
-            return success();
-        }
-        Values& values_;
-        bool refuse_write_;
-    };
-};
-
 const std::string kRun(kRunKey);
 const std::string kApprovedRun(kStartupApprovedRunKey);
 constexpr const char* kPath = R"(C:\Program Files\Plumwick Pet\plumwick-pet.exe)";
 
-InMemoryRegistry fresh_hive() {
-    InMemoryRegistry registry;
+FakeRegistry fresh_hive() {
+    FakeRegistry registry;
     registry.keys[kRun] = {};
     registry.keys[kApprovedRun] = {};
     return registry;
@@ -90,7 +32,7 @@ const std::vector<uint8_t> kSwitchedOffMark{0x03, 0, 0, 0, 0x1f, 0x8b, 0x2c, 0x4
 } // namespace
 
 TEST(RegistryAutostart, EnableWritesTheRunEntryWithATrailingSpaceAndTheApprovalMark) {
-    InMemoryRegistry registry = fresh_hive();
+    FakeRegistry registry = fresh_hive();
     RegistryAutostart autostart(registry, "Plumwick Pet", kPath);
     ASSERT_TRUE(autostart.enable());
 
@@ -106,13 +48,13 @@ TEST(RegistryAutostart, EnableWritesTheRunEntryWithATrailingSpaceAndTheApprovalM
 }
 
 TEST(RegistryAutostart, LaunchArgumentsFollowThePathJoinedBySpaces) {
-    InMemoryRegistry registry = fresh_hive();
+    FakeRegistry registry = fresh_hive();
     RegistryAutostart autostart(registry, "Plumwick Pet", kPath, {"--minimized", "--quiet"});
     EXPECT_EQ(autostart.command_line(), std::string(kPath) + " --minimized --quiet");
 }
 
 TEST(RegistryAutostart, EnableWithoutTheApprovalKeyWritesTheRunEntryAlone) {
-    InMemoryRegistry registry;
+    FakeRegistry registry;
     registry.keys[kRun] = {};
     RegistryAutostart autostart(registry, "Plumwick Pet", kPath);
     ASSERT_TRUE(autostart.enable());
@@ -122,7 +64,7 @@ TEST(RegistryAutostart, EnableWithoutTheApprovalKeyWritesTheRunEntryAlone) {
 
 struct FailureCase {
     const char* name;
-    std::function<void(InMemoryRegistry&)> break_it;
+    std::function<void(FakeRegistry&)> break_it;
     std::function<Status(RegistryAutostart&)> operation;
     const char* message_part;
 };
@@ -130,7 +72,7 @@ struct FailureCase {
 class RegistryAutostartFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(RegistryAutostartFailure, AnswersAnErrorText) {
-    InMemoryRegistry registry = fresh_hive();
+    FakeRegistry registry = fresh_hive();
     GetParam().break_it(registry);
     RegistryAutostart autostart(registry, "Plumwick Pet", kPath);
     Status result = GetParam().operation(autostart);
@@ -160,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegistryAutostart, DisableDeletesTheRunEntryAndLeavesTheMark) {
-    InMemoryRegistry registry = fresh_hive();
+    FakeRegistry registry = fresh_hive();
     RegistryAutostart autostart(registry, "Plumwick Pet", kPath);
     ASSERT_TRUE(autostart.enable());
     ASSERT_TRUE(autostart.disable());
@@ -181,7 +123,7 @@ class RegistryAutostartState : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(RegistryAutostartState, IsEnabledReadsTheEntryAndTheMark) {
     const StateCase& c = GetParam();
-    InMemoryRegistry registry;
+    FakeRegistry registry;
     registry.keys[kRun] = {};
     if (c.approval_key_exists) registry.keys[kApprovedRun] = {};
     if (c.run_type) registry.keys[kRun]["Plumwick Pet"] = {*c.run_type, text_bytes(std::string(kPath) + " ")};
@@ -216,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegistryAutostart, EnablingAgainClearsTheSwitchOffMark) {
-    InMemoryRegistry registry = fresh_hive();
+    FakeRegistry registry = fresh_hive();
     registry.keys[kRun]["Plumwick Pet"] = {string, text_bytes(std::string(kPath) + " ")};
     registry.keys[kApprovedRun]["Plumwick Pet"] = {binary, kSwitchedOffMark};
     RegistryAutostart autostart(registry, "Plumwick Pet", kPath);
@@ -228,7 +170,7 @@ TEST(RegistryAutostart, EnablingAgainClearsTheSwitchOffMark) {
 }
 
 TEST(RegistryAutostart, AMovedProgramKeepsTheOldPathUntilEnabledAgain) {
-    InMemoryRegistry registry = fresh_hive();
+    FakeRegistry registry = fresh_hive();
     RegistryAutostart old_copy(registry, "Plumwick Pet", R"(C:\old\plumwick-pet.exe)");
     ASSERT_TRUE(old_copy.enable());
 

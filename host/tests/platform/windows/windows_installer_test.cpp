@@ -1,4 +1,4 @@
-#include "updater/windows_installer.hpp"
+#include "platform/windows/windows_installer.hpp"
 
 #include <archive.h>
 #include <archive_entry.h>

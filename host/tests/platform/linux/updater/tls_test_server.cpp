@@ -1,4 +1,4 @@
-#include "updater/tls_test_server.hpp"
+#include "platform/linux/updater/tls_test_server.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "updater/updater_fixture.hpp"
+#include "platform/linux/updater/updater_fixture.hpp"
 
 #include <tuple>
 
@@ -66,7 +66,7 @@ TEST_P(UpdaterPlatforms, InstallsTheFirstEntryPresent) {
     auto update = updater().check();
     ASSERT_TRUE(update) << update.error().message;
 
-    RecordingProgress progress;
+    FakeDownloadProgress progress;
     Status installed = updater().download_and_install((*update)["id"].get<uint64_t>(), progress);
     ASSERT_TRUE(installed) << installed.error().message;
     ASSERT_EQ(installer_.installed.size(), 1u);

@@ -1,4 +1,4 @@
-#include "updater/updater_fixture.hpp"
+#include "platform/linux/updater/updater_fixture.hpp"
 
 #include <functional>
 #include <tuple>
@@ -29,7 +29,7 @@ protected:
         EXPECT_FALSE(app_.requested_exit);
     }
 
-    RecordingProgress progress_;
+    FakeDownloadProgress progress_;
 };
 
 TEST_F(UpdaterDownloadTest, InstallsAVerifiedPackageAndEndsTheProgramWithZero) {

@@ -1,14 +1,15 @@
 #pragma once
 
 // An updater wired to the real HTTP client and a test HTTPS server, with a
-// recording installer.
+// fake installer.
 
-#include "fakes/fake_shell.hpp"
+#include "fakes/fake_application.hpp"
+#include "fakes/fake_download_progress.hpp"
+#include "fakes/fake_installer.hpp"
+#include "platform/linux/updater/test_certificates.hpp"
+#include "platform/linux/updater/tls_test_server.hpp"
 #include "platform/linux/updater_http_curl.hpp"
-#include "updater/installer.hpp"
 #include "updater/minisign_tool.hpp"
-#include "updater/test_certificates.hpp"
-#include "updater/tls_test_server.hpp"
 #include "updater/updater.hpp"
 
 #include <gtest/gtest.h>
@@ -18,30 +19,6 @@
 #include <vector>
 
 namespace plumwick::testing {
-
-class RecordingInstaller final : public updater::Installer {
-public:
-    std::vector<std::vector<uint8_t>> installed;
-    Status outcome = success();
-
-    Status install(std::span<const uint8_t> package) override {
-        installed.emplace_back(package.begin(), package.end());
-        return outcome;
-    }
-};
-
-class RecordingProgress final : public updater::DownloadProgress {
-public:
-    std::vector<std::string> events;
-    void started(std::optional<uint64_t> length) override {
-        events.push_back("started " + (length ? std::to_string(*length) : std::string("unknown")));
-    }
-    void chunk(size_t length) override { received += length; }
-    void finished() override { events.push_back("finished after " + std::to_string(received)); }
-
-private:
-    size_t received = 0;
-};
 
 inline const std::string kEndpointPath = "/api/pet/update/linux/x86_64/0.8.6";
 
@@ -73,7 +50,7 @@ protected:
 
     TlsTestServer server_;
     linux_shell::CurlHttpClient http_{certificates().authority().string()};
-    RecordingInstaller installer_;
+    FakeInstaller installer_;
     FakeApplication app_;
     std::unique_ptr<updater::Updater> updater_;
 };

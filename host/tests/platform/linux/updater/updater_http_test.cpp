@@ -1,6 +1,6 @@
+#include "platform/linux/updater/test_certificates.hpp"
+#include "platform/linux/updater/tls_test_server.hpp"
 #include "platform/linux/updater_http_curl.hpp"
-#include "updater/test_certificates.hpp"
-#include "updater/tls_test_server.hpp"
 
 #include <gtest/gtest.h>
 

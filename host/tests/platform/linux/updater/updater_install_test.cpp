@@ -1,6 +1,6 @@
+#include "fakes/fake_program_starter.hpp"
+#include "platform/linux/updater/tarball_builder.hpp"
 #include "platform/linux/updater_install_linux.hpp"
-#include "platform/linux/updater_start_after_exit_linux.hpp"
-#include "updater/tarball_builder.hpp"
 #include "updater/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <optional>
 #include <string>
 
 using namespace plumwick;
@@ -16,23 +15,6 @@ using namespace plumwick::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingStarter final : public linux_shell::ProgramStarter {
-public:
-    struct Pending final : linux_shell::PendingStart {
-        explicit Pending(RecordingStarter& owner) : owner(owner) {}
-        void cancel() override { owner.cancelled = true; }
-        RecordingStarter& owner;
-    };
-
-    std::optional<fs::path> program;
-    bool cancelled = false;
-
-    Result<std::unique_ptr<linux_shell::PendingStart>> start_after_exit(const fs::path& path) override {
-        program = path;
-        return std::unique_ptr<linux_shell::PendingStart>(std::make_unique<Pending>(*this));
-    }
-};
 
 const std::string kOldProgram = "#!/bin/sh\necho 0.8.6\n";
 const std::string kNewProgram = "#!/bin/sh\necho 0.8.7\n";
@@ -66,7 +48,7 @@ protected:
     }
 
     TempFolder folder_;
-    RecordingStarter starter_;
+    FakeProgramStarter starter_;
 };
 
 TEST_F(TarballInstall, ReplacesTheInstallationAndStartsTheNewProgramAfterExit) {

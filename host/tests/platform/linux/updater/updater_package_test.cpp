@@ -1,5 +1,5 @@
+#include "fakes/fake_program_starter.hpp"
 #include "platform/linux/updater_install_linux.hpp"
-#include "platform/linux/updater_start_after_exit_linux.hpp"
 #include "updater/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -10,19 +10,6 @@ using namespace plumwick;
 using namespace plumwick::testing;
 namespace fs = std::filesystem;
 
-namespace {
-
-struct NoStart final : linux_shell::ProgramStarter {
-    struct Pending final : linux_shell::PendingStart {
-        void cancel() override {}
-    };
-    Result<std::unique_ptr<linux_shell::PendingStart>> start_after_exit(const fs::path&) override {
-        return std::unique_ptr<linux_shell::PendingStart>(std::make_unique<Pending>());
-    }
-};
-
-} // namespace
-
 // Run by check_package.sh with the package that cpack made from this build.
 TEST(CpackPackage, IsAnUpdateTheInstallerAccepts) {
     const char* package = std::getenv("PLUMWICK_PACKAGE");
@@ -32,7 +19,7 @@ TEST(CpackPackage, IsAnUpdateTheInstallerAccepts) {
 
     TempFolder folder;
     write_file(folder / "plumwick-pet/bin/plumwick-pet", "old");
-    NoStart starter;
+    FakeProgramStarter starter;
     linux_shell::TarballInstaller installer(folder / "plumwick-pet/bin/plumwick-pet", starter);
     Status installed =
         installer.install({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});

@@ -1,5 +1,5 @@
+#include "platform/linux/updater/tarball_builder.hpp"
 #include "platform/linux/updater_unpack_linux.hpp"
-#include "updater/tarball_builder.hpp"
 #include "updater/temp_folder.hpp"
 
 #include <gtest/gtest.h>
