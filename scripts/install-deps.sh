@@ -1,47 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need.
-# Safe to run again: apt-get skips what is already there.
+# Installs the Debian packages the program needs, and with `test` (the
+# default) also those the tests and benchmarks need.
+#   scripts/install-deps.sh run    build the program and run it, also on a virtual display
+#   scripts/install-deps.sh test   everything above, and the tests' and benchmarks' tools
+# Safe to run again: only missing packages are installed.
 set -euo pipefail
+source "$(dirname "$0")/lib/apt.sh"
 
-packages=(
-  # build
-  build-essential cmake pkg-config ccache
-  libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxext-dev libxi-dev
-  libxkbcommon-x11-dev libbenchmark-dev
-  nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libarchive-dev libssl-dev libsecret-1-dev
-  libgtest-dev libgmock-dev
-  # running and testing under a virtual desktop
-  xvfb openbox xcompmgr xdotool x11-utils x11-xserver-utils wmctrl imagemagick
-  dbus dbus-x11 gnome-keyring webkit2gtk-driver xserver-xorg-video-dummy trayer
-  chromium minisign openssl hyperfine valgrind fonts-noto-cjk
+run_packages=(
+  # building the program and the reference server's SQLite module
+  build-essential cmake pkg-config ccache python3 curl ca-certificates
+  libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxext-dev libxi-dev libxkbcommon-x11-dev
+  nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libarchive-dev libsecret-1-dev
+  # running on a virtual display when there is no X display
+  xvfb openbox xcompmgr x11-utils xdotool imagemagick dbus
+)
+test_packages=(
+  # the host's unit tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev minisign openssl hyperfine valgrind
+  # end-to-end and browser tests
+  x11-xserver-utils wmctrl dbus-x11 gnome-keyring webkit2gtk-driver xserver-xorg-video-dummy trayer
+  chromium fonts-noto-cjk
   # the reference server's benchmark
   wrk
-  # the Windows cross-build and its tests under Wine (scripts/build-windows.sh)
+  # the Windows cross-build, its tests under Wine and its setup program (scripts/build-windows.sh)
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis wixl
   dpkg-dev autoconf automake libtool
 )
 
-# The Windows build cross-compiles libsodium and Brotli from Debian's source packages.
-sources_list=/etc/apt/sources.list.d/plumwick-deb-src.sources
-need_sources=0
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-  need_sources=1
-fi
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-sudo_cmd=""
-[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-if ((need_sources)); then
+# The Windows build cross-compiles libsodium and Brotli from Debian's source
+# packages, which apt finds only with a deb-src entry.
+add_source_packages() {
+  grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && return 0
+  grep -qs '^deb-src' /etc/apt/sources.list && return 0
+  local sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' 'Components: main' \
-    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | $sudo_cmd tee "$sources_list" >/dev/null
-  $sudo_cmd apt-get update -qq
-fi
-if ((${#missing[@]})); then
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+    "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/plumwick-deb-src.sources >/dev/null
+  "${sudo_cmd[@]}" apt-get update -qq
+}
 
-command -v node >/dev/null || { echo "Node.js 20 or newer is required" >&2; exit 1; }
+case "${1:-test}" in
+  run) apt_install "${run_packages[@]}" ;;
+  test) apt_install "${run_packages[@]}" "${test_packages[@]}" && add_source_packages ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac

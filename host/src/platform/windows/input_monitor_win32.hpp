@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/input_monitor_thread.hpp"
+#include "input/input_monitor_thread.hpp"
 
 namespace plumwick::windows_shell {
 

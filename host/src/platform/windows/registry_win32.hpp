@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/autostart_registry.hpp"
+#include "platform/windows/autostart_registry.hpp"
 
 namespace plumwick::windows_shell {
 

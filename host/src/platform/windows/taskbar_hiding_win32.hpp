@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/result.hpp"
-#include "core/taskbar_hiding.hpp"
+#include "platform/windows/tool_window_style.hpp"
+#include "window/taskbar_hiding.hpp"
 
 namespace plumwick::windows_shell {
 

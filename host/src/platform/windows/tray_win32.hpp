@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tray.hpp"
+#include "tray/tray.hpp"
 #include "platform/windows/message_window.hpp"
 
 #include <windows.h>

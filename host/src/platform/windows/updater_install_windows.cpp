@@ -2,7 +2,7 @@
 
 #include "platform/windows/command_line.hpp"
 #include "platform/windows/win32_text.hpp"
-#include "updater/windows_installer.hpp"
+#include "platform/windows/windows_installer.hpp"
 
 #include <windows.h>
 

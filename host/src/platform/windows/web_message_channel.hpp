@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/call_router.hpp"
-#include "core/event_hub.hpp"
-#include "core/page_source.hpp"
+#include "channel/call_router.hpp"
+#include "channel/event_hub.hpp"
+#include "page/page_source.hpp"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "platform/windows/webview2_engine.hpp"
 
 #include "core/identity.hpp"
-#include "core/url_opener.hpp"
+#include "page/url_opener.hpp"
 #include "platform/windows/com_object.hpp"
 #include "platform/windows/webview2.hpp"
 #include "platform/windows/webview2_options.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/embedded_files.hpp"
-#include "core/page_source.hpp"
+#include "page/embedded_files.hpp"
+#include "page/page_source.hpp"
 #include "platform/windows/page_engine.hpp"
 
 #include <filesystem>

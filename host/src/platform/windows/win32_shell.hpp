@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/application.hpp"
-#include "core/call_router.hpp"
-#include "core/event_hub.hpp"
-#include "core/page_source.hpp"
+#include "channel/call_router.hpp"
+#include "channel/event_hub.hpp"
+#include "page/page_source.hpp"
 #include "platform/windows/page_engine.hpp"
 
 #include <atomic>
