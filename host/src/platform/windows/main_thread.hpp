@@ -1,11 +1,8 @@
 #pragma once
 
-#include "core/result.hpp"
+#include "core/run_and_wait.hpp"
 
 #include <functional>
-#include <future>
-#include <memory>
-#include <type_traits>
 
 namespace plumwick::windows_shell {
 
@@ -23,13 +20,8 @@ bool post_to_main(std::function<void()> work);
 // Runs `work` on the message loop and waits for its result; runs it directly
 // when already there.
 template <typename F>
-auto run_on_main(F work) -> std::invoke_result_t<F> {
-    using R = std::invoke_result_t<F>;
-    if (on_main_thread()) return work();
-    auto task = std::make_shared<std::packaged_task<R()>>(std::move(work));
-    auto result = task->get_future();
-    if (!post_to_main([task] { (*task)(); })) return R(Error{"the event loop has ended"});
-    return result.get();
+auto run_on_main(F work) {
+    return run_and_wait(std::move(work), on_main_thread(), post_to_main);
 }
 
 } // namespace plumwick::windows_shell
