@@ -9,6 +9,7 @@ if(CMAKE_CROSSCOMPILING)
     BINARY_DIR ${build_tools}/build
     INSTALL_DIR ${build_tools}
     CMAKE_ARGS -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR> -DCMAKE_BUILD_TYPE=Release
+    BUILD_ALWAYS ON # the inner build is incremental; this way it follows the tool's source
     BUILD_BYPRODUCTS ${build_tools}/bin/embed_files)
   set(EMBED_FILES_COMMAND ${build_tools}/bin/embed_files)
   set(EMBED_FILES_TARGET build_tools)
@@ -48,7 +49,7 @@ function(plumwick_embed function dir dependency out_source)
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${dir}/*)
   add_custom_command(OUTPUT ${source}
     COMMAND ${EMBED_FILES_COMMAND} ${source} ${function} ${dir}
-    DEPENDS ${EMBED_FILES_TARGET} ${dependency} ${inputs}
+    DEPENDS ${EMBED_FILES_TARGET} ${EMBED_FILES_COMMAND} ${dependency} ${inputs}
     COMMENT "Embedding ${dir}")
   set(${out_source} ${source} PARENT_SCOPE)
 endfunction()
