@@ -1,12 +1,18 @@
 // Renders a view of this folder into the test document, with fake actions.
 import { act, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, vi } from 'vitest';
+import { afterEach, beforeEach, vi, type Mock } from 'vitest';
 import type { TaskActions } from './task-actions';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
-export function fakeActions(): TaskActions & { [K in keyof TaskActions]: ReturnType<typeof vi.fn> } {
+export interface FakeActions {
+  transition: Mock<TaskActions['transition']>;
+  proposeEstimate: Mock<TaskActions['proposeEstimate']>;
+  openAudit: Mock<TaskActions['openAudit']>;
+}
+
+export function fakeActions(): FakeActions {
   return { transition: vi.fn(async () => {}), proposeEstimate: vi.fn(async () => {}), openAudit: vi.fn() };
 }
 
