@@ -1,12 +1,14 @@
-// @vitest-environment node
-// The panel's actions against the reference server on loopback.
+// The my-tasks panel's actions against the reference server on loopback, in
+// Node: every answer the workflow gives and what each leaves behind. (Here
+// rather than beside the code, since page sources may not reach the server's.)
+import '../bench/define-server-addresses';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startServerProcess, type ServerProcess } from '../../../../server/test/serverProcess';
-import { createApiClient } from '../../shared/api/client';
-import { createEndpoints, type Endpoints } from '../../shared/api/endpoints';
-import type { Task } from '../../shared/api/records';
-import { createTaskStore } from '../../shared/stores/task-store';
-import { createTaskActions, type TaskActionDeps } from './task-actions';
+import { startServerProcess, type ServerProcess } from '../../server/test/serverProcess';
+import { createApiClient } from '../src/shared/api/client';
+import { createEndpoints, type Endpoints } from '../src/shared/api/endpoints';
+import type { Task } from '../src/shared/api/records';
+import { createTaskStore } from '../src/shared/stores/task-store';
+import { createTaskActions, type TaskActionDeps } from '../src/work/tasks/task-actions';
 
 describe('task actions against the reference server', () => {
   let server: ServerProcess;
