@@ -1,15 +1,13 @@
 // The my-tasks list and the to-estimate section in Chromium with the demo
 // data of the reference server: real requests from the page, the windowed
 // list at 5000 tasks, and the screenshots a person looks at.
-import { mkdir, rm } from 'node:fs/promises';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startServerProcess, type ServerProcess } from '../../server/test/serverProcess';
+import { describe, expect, it } from 'vitest';
 import type { Task, User } from '../src/shared/api/records';
-import { hostCalls, installFakeHost, openBrowserOn, seedLocalStorage, type BrowserOnSite } from './harness';
+import { hostCalls, installFakeHost, seedLocalStorage } from './harness';
+import { SCREENSHOTS, useLabWithServer } from './browser-session';
 import { buildTasksLab } from './tasks-lab/build';
 
-const SHOTS = new URL('../../build/screenshots/', import.meta.url).pathname;
 
 interface SignedIn {
   user: User;
@@ -26,46 +24,33 @@ const lab = <T>(page: Page, expression: string, arg?: unknown) =>
 const nextFrames = (page: Page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 describe('my-tasks panel in a real browser', () => {
-  let server: ServerProcess;
-  let opened: BrowserOnSite;
-  let labDir: string;
+  const session = useLabWithServer(buildTasksLab);
   let page: Page;
 
-  beforeAll(async () => {
-    [server, labDir] = await Promise.all([startServerProcess(), buildTasksLab()]);
-    opened = await openBrowserOn(labDir, server.origin);
-    await mkdir(SHOTS, { recursive: true });
-  }, 90_000);
-  afterAll(async () => {
-    await opened?.close();
-    await server?.stop();
-    if (labDir) await rm(labDir, { recursive: true, force: true });
-  });
-
   async function get<T>(token: string, path: string): Promise<T> {
-    const answer = await fetch(`${server.api}${path}`, { headers: { Authorization: `Bearer ${token}` } });
+    const answer = await fetch(`${session.server.api}${path}`, { headers: { Authorization: `Bearer ${token}` } });
     return (await answer.json()) as T;
   }
   const tasksOf = async (userId: string, token: string) =>
     (await get<{ data: Task[] }>(token, `/tasks?pageSize=5000&assigneeId=${userId}&excludeArchived=true`)).data;
 
   async function signedIn(login: string): Promise<SignedIn> {
-    const { userId, token } = await server.token(login);
+    const { userId, token } = await session.server.token(login);
     return { user: await get<User>(token, `/users/${userId}`), token, tasks: await tasksOf(userId, token) };
   }
 
   async function open(who: SignedIn, extra: Task[] = [], theme: 'light' | 'dark' = 'light') {
-    page = await opened.browser.newPage({ viewport: { width: 380, height: 720 } });
+    page = await session.opened.browser.newPage({ viewport: { width: 380, height: 720 } });
     await installFakeHost(page, { 'secret:get': who.token });
-    await seedLocalStorage(page, { 'pet-api-url': `${opened.site.url}/api`, 'pet-theme': theme });
-    await page.goto(opened.site.url);
+    await seedLocalStorage(page, { 'pet-api-url': `${session.opened.site.url}/api`, 'pet-theme': theme });
+    await page.goto(session.opened.site.url);
     await page.waitForFunction(() => 'tasksLab' in window);
     await lab(page, 'lab.setUser(arg)', who.user);
     await lab(page, 'lab.setTasks(arg)', [...who.tasks, ...extra]);
   }
 
   const head = (taskId: string) => page.locator(`.task-card[data-task-id="${taskId}"] .task-card__head`);
-  const shoot = (name: string) => page.locator('.lab-panel').screenshot({ path: `${SHOTS}tasks-${name}.png` });
+  const shoot = (name: string) => page.locator('.lab-panel').screenshot({ path: `${SCREENSHOTS}tasks-${name}.png` });
 
   it('a member: one card expanded, a long title cut with its tooltip, markup as text, "开始" moves a task on the server', async () => {
     const member = await signedIn('wanghao');
