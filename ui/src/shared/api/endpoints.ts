@@ -53,7 +53,7 @@ function records<T>(answer: ListResponse<T> | null | undefined): T[] {
   return listData(answer).filter(isRecordWithId);
 }
 
-export function createEndpoints({ fetchApi, postApi }: ApiClient) {
+export function createEndpoints({ fetchApi, postApi }: ApiClient, { chatBoundMs = CHAT_BOUND_MS } = {}) {
   return {
     listMyTasks: async (userId: string, signal?: AbortSignal): Promise<Task[]> =>
       records(
@@ -90,7 +90,7 @@ export function createEndpoints({ fetchApi, postApi }: ApiClient) {
         method: 'POST',
         body: JSON.stringify({ userId, message }),
         signal,
-        boundMs: CHAT_BOUND_MS,
+        boundMs: chatBoundMs,
         attempts: 'once',
       }),
     getBriefing: () => fetchApi<BriefingResponse>('/briefing/today'),
