@@ -159,19 +159,29 @@ export function createChatStore(deps: ChatDependencies) {
       ?.messages.find((message) => message.id === messageId)
       ?.pendingActions?.[index];
 
+  let loaded = false;
+
+  /** Shows the conversations of `userId`, or none while nobody is signed in. */
+  function load(userId: string | null): void {
+    loaded = true;
+    session++;
+    if (request) {
+      cancelRequest();
+      if (getState().waiting) endWaiting();
+    }
+    const stored = userId === null ? { conversations: [], currentId: null } : deps.storage.load(userId);
+    setState({ userId, ...stored, view: 'chat', input: '', expanded: false, waiting: false });
+  }
+
   return {
     store,
 
-    /** Shows the conversations of `userId`, or none while nobody is signed in. */
-    load(userId: string | null): void {
-      session++;
-      if (request) {
-        cancelRequest();
-        if (getState().waiting) endWaiting();
-      }
-      const loaded = userId === null ? { conversations: [], currentId: null } : deps.storage.load(userId);
-      setState({ userId, ...loaded, view: 'chat', input: '', expanded: false, waiting: false });
+    /** Loads `userId`'s conversations unless they are the ones shown. */
+    showUser(userId: string | null): void {
+      if (!loaded || getState().userId !== userId) load(userId);
     },
+
+    load,
 
     setInput: (input: string) => setState({ input }),
     toggleExpanded: () => setState({ expanded: !getState().expanded }),
