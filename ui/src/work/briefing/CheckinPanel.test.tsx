@@ -1,5 +1,6 @@
 import { act } from 'react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
+import type { CheckinBody } from '../../shared/api/endpoints';
 import { ApiStatusError } from '../../shared/api/errors';
 import { useUserStore } from '../../shared/stores/user-store';
 import { CheckinPanel } from './CheckinPanel';
@@ -8,7 +9,7 @@ import { deferred, mount } from './test-render';
 describe('check-in panel', () => {
   beforeEach(() => useUserStore.setState({ user: { id: 'u1', name: '小林' } }));
 
-  const open = (submitCheckin = vi.fn(() => Promise.resolve({}))) => {
+  const open = (submitCheckin: Mock<(body: CheckinBody) => Promise<unknown>> = vi.fn(() => Promise.resolve({}))) => {
     const onClose = vi.fn();
     const panel = mount(<CheckinPanel onClose={onClose} submitCheckin={submitCheckin} />);
     const fields = [...panel.host.querySelectorAll('textarea')];
