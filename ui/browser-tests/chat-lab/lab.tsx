@@ -1,0 +1,35 @@
+// A page with the real chat panel in a box of the panel's size, signed in as
+// a test user, whose server answers are given by the test through
+// `window.chatLab`.
+import { createRoot } from 'react-dom/client';
+import { createChatStorage, pageStorage } from '../../src/work/chat/chat-storage';
+import { createChatStore } from '../../src/work/chat/conversation-store';
+import { ChatPanel } from '../../src/work/chat';
+import { useUserStore } from '../../src/shared/stores/user-store';
+import '../../src/shared/theme/theme.css';
+
+const waiting: Array<(answer: unknown) => void> = [];
+const sent: string[] = [];
+const chat = createChatStore({
+  storage: createChatStorage(pageStorage),
+  now: Date.now,
+  random: Math.random,
+  sendChat: (_userId, message) => new Promise((resolve) => (sent.push(message), waiting.push(resolve))),
+  confirmAction: () => new Promise(() => {}),
+  thoughtCloud: () => {},
+});
+
+(window as unknown as { chatLab: unknown }).chatLab = {
+  sent,
+  answer: (reply: unknown) => waiting.shift()?.(reply),
+  state: () => chat.store.getState(),
+  setTheme: (theme: string) => (document.documentElement.dataset.theme = theme),
+};
+
+useUserStore.setState({ user: { id: 'u1', name: '小林' } });
+document.body.style.margin = '0';
+createRoot(document.getElementById('root')!).render(
+  <div id="panel" style={{ width: 320, height: 440, display: 'flex', flexDirection: 'column', background: 'var(--bg-panel)' }}>
+    <ChatPanel chat={chat} />
+  </div>,
+);
