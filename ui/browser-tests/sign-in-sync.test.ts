@@ -5,7 +5,7 @@ import { mkdir, rm } from 'node:fs/promises';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startServerProcess, type ServerProcess } from '../../server/test/serverProcess';
-import { hostCalls, installFakeHost, openBrowserOn, seedLocalStorage, type BrowserOnSite } from './harness';
+import { hostCalls, installFakeHost, openBrowserOn, seedLocalStorage, setPageHidden, type BrowserOnSite } from './harness';
 import { buildSyncLab } from './sync-lab/build';
 
 /** Where the screenshots of this test go, for a person to look at. */
@@ -103,5 +103,14 @@ describe('sign-in and synchronisation in a real browser', () => {
     );
     const notices = await lab<string[]>(page, 'lab.notices');
     expect(notices.filter((text) => text === 'warn 新任务分配: 整理周报')).toHaveLength(1);
+
+    // A hidden pet still hears the stream.
+    await setPageHidden(page, true);
+    expect((await server.cli('demo', 'deadline', taskId)).code).toBe(0);
+    await page.waitForFunction(
+      () => (window as never as { syncLab: Lab }).syncLab.notices.includes('warn ⏰ 整理周报 明天截止！'),
+      null,
+      { timeout: 10_000 },
+    );
   }, 60_000);
 });

@@ -76,10 +76,12 @@ describe('auth token accessor', () => {
     const token = createAuthTokenAccessor(flaky);
     expect(await token.read()).toEqual({ kind: 'unavailable' });
     expect(await token.get()).toBeNull();
+    expect(await token.isAbsent()).toBe(false);
     answering = true;
     expect(await token.read()).toEqual({ kind: 'token', token: 'kept' });
     await token.remove();
     expect(await token.read()).toEqual({ kind: 'absent' });
+    expect(await token.isAbsent()).toBe(true);
     expect(secrets.size).toBe(0);
   });
 

@@ -25,6 +25,8 @@ export interface AuthTokenAccessor {
   read(): Promise<TokenReading>;
   /** The stored token, or null when there is none to send (absent or unavailable). */
   get(): Promise<string | null>;
+  /** True only when the store answered that it holds no token: the check that may sign a user out. */
+  isAbsent(): Promise<boolean>;
   /** Stores the token and resolves once it is stored; an empty token removes it. */
   set(token: string): Promise<void>;
   remove(): Promise<void>;
@@ -89,6 +91,7 @@ export function createAuthTokenAccessor(backend: SecretBackend): AuthTokenAccess
       const reading = await read();
       return reading.kind === 'token' ? reading.token : null;
     },
+    isAbsent: async () => (await read()).kind === 'absent',
     set: (value) => store(value === '' ? null : value),
     remove: () => store(null),
   };

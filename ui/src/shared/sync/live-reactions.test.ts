@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { LiveEvent } from '../api/records';
 import { createNoticeQueue } from '../stores/notice-queue';
-import { reactToLiveEvent, type ConfirmQuestion } from './live-reactions';
+import type { ConfirmQuestion } from '../stores/confirm-question';
+import { reactToLiveEvent } from './live-reactions';
 
 function react(event: LiveEvent) {
   const log: string[] = [];

@@ -1,20 +1,10 @@
 // What the pet does on each live event: a notice, an animation and, for an
 // assignment, the question whether to start the task now. Absent texts count
 // as empty; an unknown status code is shown as it stands.
-import type { LiveEvent, PendingAction } from '../api/records';
+import type { LiveEvent } from '../api/records';
+import type { ConfirmQuestion } from '../stores/confirm-question';
 import type { NoticeType } from '../stores/notice-queue';
 import { statusText } from '../tasks/vocabulary';
-
-/** The confirm-action question, in the confirm-bubble store's request shape. */
-export interface ConfirmQuestion {
-  id: string;
-  text: string;
-  pendingAction: PendingAction;
-  successText?: string;
-  confirmLabel?: string;
-  cancelLabel?: string;
-  refreshTasksOnDone?: boolean;
-}
 
 export interface ReactionDeps {
   push(text: string, type: NoticeType): void;

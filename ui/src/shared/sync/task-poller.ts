@@ -8,8 +8,8 @@
 import { ApiStatusError } from '../api/errors';
 import type { Task } from '../api/records';
 import type { NoticeType } from '../stores/notice-queue';
-import { countOverdue } from '../tasks/overdue';
 import { greetMorning, remindEvening, type DailyMarkStore } from './daily-notices';
+import { digestPoll } from './poll-digest';
 import type { Timers } from './timers';
 
 export const POLL_TIMEOUT_MS = 60000;
@@ -71,12 +71,9 @@ export function startTaskPoller(deps: TaskPollerDeps): TaskPoller {
   };
 
   const apply = (answer: readonly Task[]) => {
-    const tasks = answer.filter((task) => task.assigneeId === deps.userId);
     const now = deps.now();
-    const overdue = countOverdue(tasks, now);
     const before = deps.tasks.current();
-    const known = new Set(before.map((task) => task.id));
-    const fresh = tasks.filter((task) => !known.has(task.id) && task.status !== 'DONE');
+    const { tasks, overdue, fresh } = digestPoll(answer, deps.userId, before, now);
     if (!firstSuccess && before.length > 0 && fresh.length > 0) {
       for (const task of fresh) deps.push(`📋 新任务: ${task.title}`, 'info');
       deps.setAnim('alert');

@@ -12,14 +12,14 @@ interface Poll {
   fail(): Promise<void>;
 }
 
-function harness({ opens = true } = {}) {
+function harness({ opens = true, base = BASE } = {}) {
   const log: string[] = [];
   const polls: Poll[] = [];
   let states = 0;
   let releaseToken: () => void = () => {};
   const settle = async () => void (await vi.advanceTimersByTimeAsync(0));
   const flow: SignInFlow = createSignInFlow({
-    base: BASE,
+    base,
     makeState: () => `state${++states}`,
     openInBrowser: async (address) => (log.push(`open ${address}`), opens),
     hideWindow: async () => log.push('hide'),
@@ -133,11 +133,15 @@ describe('sign-in flow', () => {
     expect(vi.getTimerCount()).toBe(0);
   });
 
-  it('ends at once when the address cannot be opened', async () => {
-    const h = harness({ opens: false });
+  it.each([
+    ['the address cannot be opened', { opens: false }, 5],
+    ['the base is plain HTTP off this machine', { base: 'http://10.0.0.9/api' }, 3],
+  ])('ends at once when %s', async (_case, options, steps) => {
+    const h = harness(options);
     h.flow.start();
     await h.settle();
     expect(h.log.slice(-2)).toEqual(['waiting false', 'show']);
+    expect(h.log).toHaveLength(steps);
     expect(vi.getTimerCount()).toBe(0);
   });
 

@@ -10,6 +10,7 @@
 // button is never left disabled until restart.
 import type { AuthPollResponse, User } from '../../shared/api/records';
 import { signInAddress } from '../../shared/api/endpoints';
+import { isAllowedServerAddress } from '../../shared/storage/server-address-policy';
 
 export const POLL_EVERY_MS = 2000;
 export const POLL_TIMEOUT_MS = 10000;
@@ -120,6 +121,8 @@ export function createSignInFlow(deps: SignInDeps): SignInFlow {
     deps.onWaiting(true);
     current.interval = timers.setInterval(() => void pollOnce(current, state), POLL_EVERY_MS);
     current.limit = timers.setTimeout(() => void end(current, { kind: 'expired' }), ATTEMPT_LIMIT_MS);
+    // A base whose polls would be refused (plain HTTP off this machine) ends the attempt at once.
+    if (!isAllowedServerAddress(deps.base)) return void (await end(current, { kind: 'expired' }));
     await deps.hideWindow().catch(() => {});
     if (current.ended) return;
     const opened = await deps.openInBrowser(signInAddress(deps.base, state)).catch(() => false);
