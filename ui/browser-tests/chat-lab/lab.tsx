@@ -24,7 +24,19 @@ const chat = createChatStore({
   answer: (reply: unknown) => waiting.shift()?.(reply),
   state: () => chat.store.getState(),
   setTheme: (theme: string) => (document.documentElement.dataset.theme = theme),
+  /** Mean milliseconds per load of the signed-in user's stored list, and per save of the list in memory. */
+  storageTimes(rounds: number) {
+    const storage = createChatStorage(pageStorage);
+    let started = performance.now();
+    for (let i = 0; i < rounds; i++) storage.load('u1');
+    const load = (performance.now() - started) / rounds;
+    const { conversations, currentId } = chat.store.getState();
+    started = performance.now();
+    for (let i = 0; i < rounds; i++) storage.saveList('u1', conversations, currentId);
+    return { load, save: (performance.now() - started) / rounds, storedChars: localStorage.getItem('pet-chat-convos:u1')?.length ?? 0 };
+  },
 };
+performance.mark('lab-render');
 
 useUserStore.setState({ user: { id: 'u1', name: '小林' } });
 document.body.style.margin = '0';
