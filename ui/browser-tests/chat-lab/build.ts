@@ -1,20 +1,7 @@
-// Builds the chat lab page: the real chat, briefing and check-in panels.
-import { mkdtemp } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+// Builds the chat lab page: the real chat panel with a scripted server.
 import { fileURLToPath } from 'node:url';
-import react from '@vitejs/plugin-react';
-import { build } from 'vite';
 import { serverAddressConstants } from '../../vite-plugins/server-addresses';
+import { buildLab } from '../build-lab';
 
-export async function buildChatLab(): Promise<string> {
-  const outDir = await mkdtemp(join(tmpdir(), 'chat-lab-'));
-  await build({
-    configFile: false,
-    logLevel: 'warn',
-    root: fileURLToPath(new URL('.', import.meta.url)),
-    plugins: [react(), serverAddressConstants()],
-    build: { outDir, emptyOutDir: true },
-  });
-  return outDir;
-}
+export const buildChatLab = (): Promise<string> =>
+  buildLab('chat-lab', fileURLToPath(new URL('.', import.meta.url)), [serverAddressConstants()]);
