@@ -86,4 +86,14 @@ describe('chat field in a real browser', () => {
       await page.locator('#panel').screenshot({ path: `${SHOTS}chat-${theme}.png` });
     }
   });
+
+  it.each(['briefing', 'checkin'])('leaves screenshots of the %s panel light and dark', async (panel) => {
+    await page.goto(`${opened.site.url}/#${panel}`);
+    await page.reload();
+    await page.locator(panel === 'briefing' ? '.briefing-card' : '.checkin').first().waitFor();
+    for (const theme of ['light', 'dark']) {
+      await lab(page, `lab.setTheme('${theme}')`);
+      await page.locator('#panel').screenshot({ path: `${SHOTS}${panel}-${theme}.png` });
+    }
+  });
 });

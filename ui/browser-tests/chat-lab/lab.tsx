@@ -1,10 +1,13 @@
 // A page with the real chat panel in a box of the panel's size, signed in as
 // a test user, whose server answers are given by the test through
-// `window.chatLab`.
+// `window.chatLab`. With #briefing or #checkin it shows that panel instead,
+// with a briefing of every kind of item.
+import type { ReactElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { createChatStorage, pageStorage } from '../../src/work/chat/chat-storage';
 import { createChatStore } from '../../src/work/chat/conversation-store';
 import { ChatPanel } from '../../src/work/chat';
+import { BriefingPanel, CheckinPanel } from '../../src/work/briefing';
 import { useUserStore } from '../../src/shared/stores/user-store';
 import '../../src/shared/theme/theme.css';
 
@@ -38,10 +41,27 @@ const chat = createChatStore({
 };
 performance.mark('lab-render');
 
+const BRIEFING = {
+  date: '2026-03-10',
+  payload: {
+    oneLiner: '今天三个任务到期，登录页联调是重点',
+    companyPulse: [{ icon: '📈', text: '本周完成 42 个任务' }],
+    teamFocus: [{ text: '客户端组冲刺公会战版本', dueDate: '03-14' }],
+    projectMomentum: [],
+    mySpotlight: [{ icon: '🔥', text: '登录页联调', dueDate: '03-11' }, { text: '写周报' }],
+    funBeat: [{ icon: '🎂', text: '今天是小王的生日 🎉' }],
+  },
+};
+const panels: Record<string, () => ReactElement> = {
+  '#briefing': () => <BriefingPanel onClose={() => {}} fetchBriefing={async () => BRIEFING} />,
+  '#checkin': () => <CheckinPanel onClose={() => {}} submitCheckin={async () => ({})} />,
+};
+const Panel = panels[location.hash] ?? (() => <ChatPanel chat={chat} />);
+
 useUserStore.setState({ user: { id: 'u1', name: '小林' } });
 document.body.style.margin = '0';
 createRoot(document.getElementById('root')!).render(
   <div id="panel" style={{ width: 320, height: 440, display: 'flex', flexDirection: 'column', background: 'var(--bg-panel)' }}>
-    <ChatPanel chat={chat} />
+    <Panel />
   </div>,
 );
