@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { bestPosition, panelOffset, startPosition } from './placement';
+import { bestPosition, menuOffset, panelOffset, startPosition } from './placement';
 
 const HD = { width: 1920, height: 1080 };
 
@@ -49,5 +49,15 @@ describe('panel offset', () => {
 
   it('falls back to below when no side fits', () => {
     expect(panelOffset({ x: 200, y: 300 }, 220, { width: 700, height: 800 })).toEqual({ x: -50, y: 242 });
+  });
+});
+
+describe('menu offset', () => {
+  it.each([
+    ['at the pointer', { x: 1600, y: 500 }, { x: 60, y: 110 }],
+    ['shifted left near the right edge', { x: 1900, y: 500 }, { x: 220, y: 110 }],
+    ['shifted up near the bottom edge', { x: 1600, y: 1000 }, { x: 60, y: 430 }],
+  ])('%s', (_name, pointer, expected) => {
+    expect(menuOffset(pointer, { x: 1540, y: 390 }, HD)).toEqual(expected);
   });
 });

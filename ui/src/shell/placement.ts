@@ -1,7 +1,7 @@
 // Where the pet stands and where its panel goes beside it. Positions are the
 // pet's top-left corner in the window; panel offsets are relative to it.
 import {
-  clamp, EDGE_MARGIN, PANEL_GAP_SIDE, PANEL_GAP_VERTICAL, PANEL_HEIGHT, PANEL_WIDTH, type Point, type Viewport,
+  clamp, EDGE_MARGIN, MENU_AREA, PANEL_GAP_SIDE, PANEL_GAP_VERTICAL, PANEL_HEIGHT, PANEL_WIDTH, type Point, type Viewport,
 } from './geometry';
 
 const SAVED_LOWER_LIMIT = -200;
@@ -54,4 +54,11 @@ export function panelOffset(pet: Point, petEdge: number, view: Viewport): Point 
   const order = x + w / 2 > view.width / 2 ? [left, right] : [right, left];
   const side = order.find((candidate) => candidate.fits);
   return side ? { x: side.left, y: top } : below;
+}
+
+/** The context menu's offset from the pet: at the pointer, shifted so all of it stays in the window. */
+export function menuOffset(pointer: Point, pet: Point, view: Viewport): Point {
+  const x = clamp(pointer.x, 0, Math.max(0, view.width - MENU_AREA.w));
+  const y = clamp(pointer.y, 0, Math.max(0, view.height - MENU_AREA.h));
+  return { x: x - pet.x, y: y - pet.y };
 }

@@ -1,0 +1,115 @@
+// Starts everything the shell runs while the page lives, each job on its own,
+// and returns what stops all of them.
+import { fetchApi } from '../../work/api/client';
+import type { BriefingResponse, CheckinStatusResponse } from '../../work/api/records';
+import { authToken } from '../auth-token/auth-token';
+import { invokeHost, whenChannelReady } from '../bridge/invoke-host';
+import { listen } from '../host/event';
+import { check as checkForUpdate } from '../host/updater';
+import { startPetBehaviour } from '../pet/behaviour/start-pet-behaviour';
+import { hasDailyMark, readMonitorId, readOpacity, setDailyMark, writePosition } from '../settings/settings';
+import { onOpacityChange } from '../settings/signals';
+import { useConfirmBubbleStore } from '../stores/confirm-bubble-store';
+import { useNoticeQueue } from '../stores/notice-queue';
+import { usePetStateStore } from '../stores/pet-state-store';
+import { useUserStore } from '../stores/user-store';
+import { panelActions, setMode } from './app-actions';
+import { startClickArea } from './click-area';
+import type { Timers } from './press-recogniser';
+import { useShellStore } from './shell-store';
+import { restoreMonitor, scheduleUpdateCheck, startBriefingNotice, watchCheckinOffer, watchUserCheck } from './startup-jobs';
+import { handleTrayAction } from './tray-actions';
+import { openWebConsole } from './web-console';
+
+const timers: Timers = {
+  setTimeout: (callback, ms) => window.setTimeout(callback, ms),
+  clearTimeout: (handle) => window.clearTimeout(handle as number),
+};
+
+const push = (text: string, type: 'info' | 'warn' | 'success') => useNoticeQueue.getState().push(text, type);
+
+export function startShell(): () => void {
+  const stops: (() => void)[] = [];
+
+  const area = startClickArea({
+    shell: useShellStore,
+    signedIn: useUserStore,
+    pet: usePetStateStore,
+    confirm: useConfirmBubbleStore,
+    viewport: () => ({ width: window.innerWidth, height: window.innerHeight }),
+    ratio: () => window.devicePixelRatio || 1,
+    updateBounds: (bounds) => void invokeHost('update_pet_bounds', bounds),
+    setPassthroughMode: (mode) => void invokeHost('set_passthrough_mode', { mode }),
+    savePosition: writePosition,
+    timers,
+    frames: { request: (callback) => requestAnimationFrame(callback), cancel: (handle) => cancelAnimationFrame(handle as number) },
+  });
+  stops.push(() => area.stop());
+  const onResize = () => area.refresh();
+  window.addEventListener('resize', onResize);
+  stops.push(() => window.removeEventListener('resize', onResize));
+
+  void restoreMonitor({
+    monitorId: readMonitorId,
+    setPetToMonitor: (index) => invokeHost('set_pet_to_monitor', { index }),
+    afterRestore: () => area.refresh(),
+  });
+
+  stops.push(
+    watchUserCheck({
+      users: useUserStore,
+      hasToken: async () => (await authToken.get()) !== null,
+      fetchUser: (id) => fetchApi(`/users/${encodeURIComponent(id)}`),
+    }),
+  );
+
+  // Task synchronisation and the live event stream start here once they exist.
+  stops.push(startPetBehaviour());
+
+  stops.push(scheduleUpdateCheck({ check: checkForUpdate, push, timers }));
+
+  let stopTray: (() => void) | null = null;
+  let stopped = false;
+  whenChannelReady()
+    .then(() =>
+      listen('tray-action', (payload) =>
+        handleTrayAction(payload, { shell: useShellStore, panels: panelActions, setMode, openWebConsole: () => openWebConsole() }),
+      ),
+    )
+    .then(
+      (unlisten) => (stopped ? unlisten() : (stopTray = unlisten)),
+      (error: unknown) => console.warn('tray actions unavailable:', error),
+    );
+  stops.push(() => {
+    stopped = true;
+    stopTray?.();
+  });
+
+  const now = () => new Date();
+  stops.push(
+    watchCheckinOffer({
+      users: useUserStore,
+      now,
+      marks: { has: (date) => hasDailyMark('checkin', date), set: (date) => setDailyMark('checkin', date) },
+      fetchStatus: (userId) => fetchApi<CheckinStatusResponse>(`/checkin/status?userId=${encodeURIComponent(userId)}`),
+      openCheckin: () => useShellStore.setState({ openPanel: 'checkin' }),
+    }),
+  );
+
+  stops.push(
+    startBriefingNotice({
+      users: useUserStore,
+      now,
+      marks: { has: (date) => hasDailyMark('briefing', date), set: (date) => setDailyMark('briefing', date) },
+      fetchBriefing: () => fetchApi<BriefingResponse>('/briefing/today'),
+      push,
+      timers,
+    }),
+  );
+
+  stops.push(onOpacityChange(() => useShellStore.setState({ opacity: readOpacity() })));
+
+  return () => {
+    for (const stop of stops.reverse()) stop();
+  };
+}
