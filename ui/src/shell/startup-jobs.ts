@@ -32,7 +32,7 @@ export async function restoreMonitor(deps: {
  * level from the server. Runs at start and whenever the id or level changes.
  */
 export function watchUserCheck(deps: {
-  users: UserSource & { getState(): { user: User | null; setUser(user: User | null): void; clear(): void } };
+  users: Watchable<{ user: User | null; setUser(user: User | null): void; clear(): void }>;
   hasToken(): Promise<boolean>;
   fetchUser(id: string): Promise<unknown>;
 }): Stop {

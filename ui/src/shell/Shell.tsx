@@ -1,0 +1,50 @@
+// The page's top-level view: the sign-in screen, the mini bar or the full pet.
+import { useEffect } from 'react';
+import { clearPosition } from '../settings/settings';
+import { usePetStateStore } from '../stores/pet-state-store';
+import { useUserStore } from '../stores/user-store';
+import { SettingsPanel } from '../work/settings-panel/SettingsPanel';
+import { changeSize, moveToBestPosition } from './app-actions';
+import { FullPet } from './FullPet';
+import { MiniBar } from './MiniBar';
+import { PanelPlaceholder } from './PanelFrame';
+import { installPageRules } from './page-rules';
+import { useShellStore } from './shell-store';
+import { SignInSlot } from './SignInSlot';
+import { startShell } from './start-shell';
+import { TaskPanelFrame } from './TaskPanelFrame';
+import { openWebConsole } from './web-console';
+import './shell.css';
+
+function resetPosition(): void {
+  clearPosition();
+  window.location.reload();
+}
+
+function PanelContent({ name }: { name: string }) {
+  const size = useShellStore((state) => state.size);
+  if (name === 'tasks') return <TaskPanelFrame />;
+  if (name === 'settings') {
+    return (
+      <SettingsPanel
+        size={size}
+        onSizeChange={changeSize}
+        onBestPosition={moveToBestPosition}
+        onResetPosition={resetPosition}
+        openWebConsole={openWebConsole}
+      />
+    );
+  }
+  return <PanelPlaceholder name={name} />;
+}
+
+export function Shell() {
+  const signedIn = useUserStore((state) => state.user !== null);
+  const mode = usePetStateStore((state) => state.mode);
+  useEffect(() => startShell(), []);
+  useEffect(() => installPageRules(), []);
+
+  if (!signedIn) return <SignInSlot />;
+  if (mode === 'mini') return <MiniBar />;
+  return <FullPet panelContent={(name) => <PanelContent name={name} />} />;
+}
