@@ -172,3 +172,16 @@ export async function seedLocalStorage(page: Page, entries: Record<string, strin
     for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
   }, entries);
 }
+
+/** Host answers for a signed-in user: the secret store holds a token. */
+export const SIGNED_IN_REPLIES = { 'secret:get': 'test-token' };
+
+/** Local storage of a signed-in user whose pet is shown in full at `position`. */
+export function signedInStorage(position: { x: number; y: number }, extra: Record<string, string> = {}): Record<string, string> {
+  return {
+    'pet-user': JSON.stringify({ state: { user: { id: 'u1', name: 'Alice', levelKey: 'member', isActive: true } }, version: 0 }),
+    'pet-state': JSON.stringify({ state: { mode: 'full' }, version: 0 }),
+    'pet-position': JSON.stringify(position),
+    ...extra,
+  };
+}

@@ -2,7 +2,8 @@ import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import {
-  capturePixels, emitHostEvent, hostCalls, installFakeHost, launchBrowser, recordWebGLActivity, serveFolder, type StaticSite,
+  capturePixels, emitHostEvent, hostCalls, installFakeHost, launchBrowser, recordWebGLActivity, seedLocalStorage, serveFolder,
+  signedInStorage, SIGNED_IN_REPLIES, type StaticSite,
 } from './harness';
 
 const dist = fileURLToPath(new URL('../dist', import.meta.url));
@@ -29,7 +30,8 @@ async function openApp(): Promise<{ lines: string[] }> {
   page = await browser.newPage({ viewport: VIEW });
   const lines: string[] = [];
   page.on('console', (message) => lines.push(message.text()));
-  await installFakeHost(page, { get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
+  await installFakeHost(page, { ...SIGNED_IN_REPLIES, get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
+  await seedLocalStorage(page, signedInStorage({ x: petBox.x, y: petBox.y }));
   await recordWebGLActivity(page);
   await page.goto(site.url);
   await page.waitForFunction(() => (window as unknown as { __glClears: number[] }).__glClears.length >= 2, null, { timeout: 15_000 });

@@ -22,9 +22,9 @@ describe('pet-area report', () => {
       { x: 50, y: 73, w: 330, h: 819 },
     ],
     [
-      'a menu and a panel: the panel wins',
-      { panel: { x: -50, y: 242 }, menu: { x: 150, y: 100 } },
-      { x: 50, y: 200, w: 330, h: 692 },
+      'a menu beside an open panel counts too',
+      { panel: { x: -50, y: 242 }, menu: { x: 300, y: 100 } },
+      { x: 50, y: 200, w: 520, h: 692 },
     ],
     [
       'a panel left of the window: left is clamped to 0, the width keeps the unclamped edge',

@@ -49,10 +49,10 @@ export function petAreaReport({ pet, petEdge, panel, menu, confirmShown, ratio }
   const petBox = box({ x: pet.x, y: pet.y, w: petEdge, h: petEdge });
   const confirm = confirmShown ? confirmArea(pet, petEdge) : null;
 
-  let area: Box | null = null;
-  if (panel) area = union(petBox, box({ x: pet.x + panel.x, y: pet.y + panel.y, w: PANEL_WIDTH, h: PANEL_HEIGHT }));
-  else if (menu) area = union(petBox, box({ x: pet.x + menu.x, y: pet.y + menu.y, w: MENU_AREA.w, h: MENU_AREA.h }));
-  else if (confirm) area = petBox;
+  // The menu counts beside an open panel too, or it could not be clicked there.
+  let area: Box | null = panel || menu || confirm ? petBox : null;
+  if (area && panel) area = union(area, box({ x: pet.x + panel.x, y: pet.y + panel.y, w: PANEL_WIDTH, h: PANEL_HEIGHT }));
+  if (area && menu) area = union(area, box({ x: pet.x + menu.x, y: pet.y + menu.y, w: MENU_AREA.w, h: MENU_AREA.h }));
 
   if (area === null) {
     return {
