@@ -4,8 +4,8 @@ import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import {
-  emitHostEvent, hostCalls, installFakeHost, launchBrowser, seedLocalStorage, serveFolder, signedInStorage, SIGNED_IN_REPLIES,
-  type StaticSite,
+  emitHostEvent, hostCalls, installFakeHost, launchBrowser, recordWebGLActivity, seedLocalStorage, serveFolder, signedInStorage,
+  SIGNED_IN_REPLIES, webglActivity, type StaticSite,
 } from './harness';
 
 const dist = fileURLToPath(new URL('../dist', import.meta.url));
@@ -38,6 +38,7 @@ async function openShell(options: { storage?: Record<string, string>; scale?: nu
   page = await browser.newPage({ viewport: VIEW, deviceScaleFactor: options.scale ?? 1 });
   await installFakeHost(page, { ...SIGNED_IN_REPLIES, get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
   await seedLocalStorage(page, signedInStorage(PET, options.storage));
+  await recordWebGLActivity(page);
   if (options.noWebGL) {
     await page.addInitScript(() => {
       const original = HTMLCanvasElement.prototype.getContext;
@@ -211,5 +212,46 @@ describe('window shell', () => {
     const select = (selector: string) => page.locator(selector).first().evaluate((el) => getComputedStyle(el).userSelect);
     expect(await select('[data-testid="settings-panel"] h4')).toBe('none');
     expect(await select('[data-testid="settings-panel"] input[type="text"]')).toBe('text');
+  });
+
+  it.each([
+    ['the tray action mini', async () => emitHostEvent(page, 'tray-action', 'mini'), 'mini-bar'],
+    ['sign-out from the menu', async () => {
+      await page.getByTestId('pet-hit-area').click({ button: 'right' });
+      await page.getByRole('menuitem', { name: '切换用户' }).click();
+    }, 'sign-in'],
+  ])('%s disposes the renderer: its context is lost and nothing draws', async (_name, act, shown) => {
+    await openShell();
+    await expect.poll(async () => (await webglActivity(page)).clears.length, { timeout: 15_000 }).toBeGreaterThan(2);
+    await act();
+    await page.getByTestId(shown).waitFor();
+    const { contexts, clears } = await webglActivity(page);
+    expect(contexts.every((c) => c.lost || !c.attached)).toBe(true);
+    await page.waitForTimeout(500);
+    expect((await webglActivity(page)).clears.length).toBe(clears.length);
+  });
+
+  it('signs out in order: passthrough off, token removed, then mode 0 for the sign-in screen', async () => {
+    await openShell();
+    await page.getByTestId('pet-hit-area').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: '切换用户' }).click();
+    await page.getByTestId('sign-in').waitFor();
+    await expect
+      .poll(async () => {
+        const names = (await hostCalls(page)).map((c) => c.name);
+        const from = names.indexOf('set_passthrough_active');
+        return from < 0 ? [] : names.slice(from).filter((n) => ['set_passthrough_active', 'secret:remove', 'set_passthrough_mode'].includes(n));
+      })
+      .toEqual(['set_passthrough_active', 'secret:remove', 'set_passthrough_mode']);
+    expect((await hostCalls(page)).filter((c) => c.name === 'set_passthrough_mode').at(-1)!.args).toEqual({ mode: 0 });
+  });
+
+  it('opens the task panel from the tray and keeps it open on a second tasks action; show closes it', async () => {
+    await openShell();
+    await emitHostEvent(page, 'tray-action', 'tasks');
+    await emitHostEvent(page, 'tray-action', 'tasks');
+    await expect(page.getByTestId('panel').getAttribute('data-panel')).resolves.toBe('tasks');
+    await emitHostEvent(page, 'tray-action', 'show');
+    await expect(page.getByTestId('panel').count()).resolves.toBe(0);
   });
 });
