@@ -1,6 +1,6 @@
 // Page-level tests run the built page in Debian's Chromium, served from
 // loopback, with a stand-in for the native host's channel.
-import { createServer, type Server } from 'node:http';
+import { createServer, request as httpRequest, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
@@ -18,12 +18,23 @@ const CONTENT_TYPES: Record<string, string> = {
 
 export interface StaticSite {
   url: string;
+  /** API requests passed on to `apiOrigin`, as "METHOD /path", in order. */
+  apiRequests: string[];
   close(): Promise<void>;
 }
 
-/** Serves a folder (by default the built page) on a free loopback port. */
-export async function serveFolder(root: string): Promise<StaticSite> {
+/**
+ * Serves a folder (by default the built page) on a free loopback port. With
+ * `apiOrigin`, requests under `/api/` go on to that server, so the page
+ * reaches it from its own origin.
+ */
+export async function serveFolder(root: string, apiOrigin?: string): Promise<StaticSite> {
+  const apiRequests: string[] = [];
   const server: Server = createServer(async (req, res) => {
+    if (apiOrigin && req.url?.startsWith('/api/')) {
+      apiRequests.push(`${req.method} ${req.url}`);
+      return passOn(req, res, new URL(apiOrigin));
+    }
     const path = normalize(decodeURIComponent((req.url ?? '/').split('?')[0])).replace(/^(\.\.[/\\])+/, '');
     const file = join(root, path === '/' ? 'index.html' : path);
     try {
@@ -39,8 +50,21 @@ export async function serveFolder(root: string): Promise<StaticSite> {
   if (address === null || typeof address === 'string') throw new Error('no port');
   return {
     url: `http://127.0.0.1:${address.port}`,
+    apiRequests,
     close: () => new Promise((resolve) => server.close(() => resolve())),
   };
+}
+
+function passOn(req: IncomingMessage, res: ServerResponse, target: URL): void {
+  const upstream = httpRequest(
+    { host: target.hostname, port: target.port, path: req.url, method: req.method, headers: { ...req.headers, host: target.host } },
+    (answer) => {
+      res.writeHead(answer.statusCode ?? 502, answer.headers);
+      answer.pipe(res);
+    },
+  );
+  upstream.on('error', () => res.writeHead(502).end());
+  req.pipe(upstream);
 }
 
 /** Headless Chromium with software WebGL; never downloads a browser. */
