@@ -9,7 +9,14 @@ cd "$root"
 
 scripts/install-deps.sh
 scripts/install-node-packages.sh
-cmake -S host -B build/release -DCMAKE_BUILD_TYPE=Release -DPLUMWICK_TESTS=OFF >/dev/null
+# The updater of this build checks the reference server's HTTPS listener and
+# trusts the development authority and signing key made once under the
+# server's data folder; a packaged release keeps the built-in endpoint, key
+# and the system's authorities.
+data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/com.corvale.plumwick-pet-server"
+https_port=4781
+mapfile -t updater_settings < <(scripts/make-update-fixture.sh "$data_dir/development-tls" "$https_port")
+cmake -S host -B build/release -DCMAKE_BUILD_TYPE=Release -DPLUMWICK_TESTS=OFF "${updater_settings[@]}" >/dev/null
 cmake --build build/release -j"$(nproc)" --target plumwick-pet
 pet="$root/build/release/src/platform/linux/plumwick-pet"
 
@@ -18,10 +25,10 @@ cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT INT TERM
 
 if ! curl -fsS -o /dev/null http://127.0.0.1:4780/ 2>/dev/null; then
-  (cd server && npm start --silent >"$root/build/server.log" 2>&1) &
+  (cd server && npm start --silent -- --https-port "$https_port" --tls "$data_dir/development-tls" >"$root/build/server.log" 2>&1) &
   pids+=($!)
   for _ in $(seq 50); do curl -fsS -o /dev/null http://127.0.0.1:4780/ 2>/dev/null && break; sleep 0.2; done
-  echo "Reference project server on http://127.0.0.1:4780 (log: build/server.log)"
+  echo "Reference project server on http://127.0.0.1:4780, updates on https://127.0.0.1:$https_port (log: build/server.log)"
 fi
 
 if [ -z "${DISPLAY:-}" ]; then
