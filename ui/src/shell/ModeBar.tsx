@@ -1,36 +1,26 @@
 // Round buttons under the pet, shown while the pointer is over the pet, its
-// panel or its menu.
+// panel or its menu. The panel buttons are lit while their panel is open.
 import { panelActions, setMode } from './app-actions';
 import type { HoverHandlers } from './hover-handlers';
-import { useShellStore } from './shell-store';
+import { useShellStore, type PanelName } from './shell-store';
 import { openWebConsole } from './web-console';
+
+const BUTTONS: { title: string; icon: string; panel?: PanelName; act(): void }[] = [
+  { title: '迷你模式', icon: '➖', act: () => setMode('mini') },
+  { title: '任务面板', icon: '📋', panel: 'tasks', act: () => panelActions.toggle('tasks') },
+  { title: 'AI 对话', icon: '💬', panel: 'chat', act: () => panelActions.toggle('chat') },
+  { title: '控制后台', icon: '🌐', act: () => openWebConsole() },
+];
 
 export function ModeBar({ visible, hoverHandlers }: { visible: boolean; hoverHandlers: HoverHandlers }) {
   const openPanel = useShellStore((state) => state.openPanel);
   return (
     <div className={`mode-bar${visible ? ' mode-bar--visible' : ''}`} data-testid="mode-bar" {...hoverHandlers}>
-      <button type="button" title="迷你模式" onClick={() => setMode('mini')}>
-        ➖
-      </button>
-      <button
-        type="button"
-        title="任务面板"
-        className={openPanel === 'tasks' ? 'mode-bar__on' : undefined}
-        onClick={() => panelActions.toggle('tasks')}
-      >
-        📋
-      </button>
-      <button
-        type="button"
-        title="AI 对话"
-        className={openPanel === 'chat' ? 'mode-bar__on' : undefined}
-        onClick={() => panelActions.toggle('chat')}
-      >
-        💬
-      </button>
-      <button type="button" title="控制后台" onClick={() => openWebConsole()}>
-        🌐
-      </button>
+      {BUTTONS.map(({ title, icon, panel, act }) => (
+        <button key={title} type="button" title={title} className={panel && openPanel === panel ? 'mode-bar__on' : undefined} onClick={act}>
+          {icon}
+        </button>
+      ))}
     </div>
   );
 }
