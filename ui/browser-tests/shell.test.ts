@@ -34,8 +34,8 @@ afterEach(async () => {
   await page?.close();
 });
 
-async function openShell(options: { storage?: Record<string, string>; scale?: number; noWebGL?: boolean } = {}) {
-  page = await browser.newPage({ viewport: VIEW, deviceScaleFactor: options.scale ?? 1 });
+async function openShell(options: { storage?: Record<string, string>; scale?: number; noWebGL?: boolean; reducedMotion?: boolean } = {}) {
+  page = await browser.newPage({ viewport: VIEW, deviceScaleFactor: options.scale ?? 1, reducedMotion: options.reducedMotion ? 'reduce' : 'no-preference' });
   await installFakeHost(page, { ...SIGNED_IN_REPLIES, get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
   await seedLocalStorage(page, signedInStorage(PET, options.storage));
   await recordWebGLActivity(page);
@@ -253,5 +253,14 @@ describe('window shell', () => {
     await expect(page.getByTestId('panel').getAttribute('data-panel')).resolves.toBe('tasks');
     await emitHostEvent(page, 'tray-action', 'show');
     await expect(page.getByTestId('panel').count()).resolves.toBe(0);
+  });
+
+  it.each([
+    [false, 3600],
+    [true, 0.01],
+  ])('with reduced motion %s the mini bar breathes for %s ms a cycle', async (reducedMotion, duration) => {
+    await openShell({ reducedMotion, storage: { 'pet-state': JSON.stringify({ state: { mode: 'mini' }, version: 0 }) } });
+    const seconds = await page.locator('.mini-bar__tab').evaluate((el) => getComputedStyle(el).animationDuration);
+    expect(parseFloat(seconds) * 1000).toBeCloseTo(duration, 3);
   });
 });
