@@ -1,11 +1,9 @@
 // The shell's start-up jobs in Chromium against the reference project server.
-import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { installFakeHost, launchBrowser, seedLocalStorage, serveFolder, type StaticSite } from './harness';
+import { BUILT_PAGE, installFakeHost, launchBrowser, seedLocalStorage, serveFolder, type StaticSite } from './harness';
 import { startReferenceServer, type ReferenceServer } from './reference-server';
 
-const dist = fileURLToPath(new URL('../dist', import.meta.url));
 
 let browser: Browser;
 let server: ReferenceServer;
@@ -14,7 +12,7 @@ let page: Page;
 
 beforeAll(async () => {
   [browser, server] = await Promise.all([launchBrowser(), startReferenceServer()]);
-  site = await serveFolder(dist, server.url);
+  site = await serveFolder(BUILT_PAGE, server.url);
 }, 60_000);
 afterAll(async () => {
   await browser?.close();

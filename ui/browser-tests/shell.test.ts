@@ -1,14 +1,12 @@
 // The window shell in Chromium: measured geometry against the reported
 // click area, the opacity's reach, the theme switch and the press gestures.
-import { fileURLToPath } from 'node:url';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { afterEach, describe, expect, it } from 'vitest';
+import { useBrowserOn } from './browser-session';
 import {
-  emitHostEvent, hostCalls, installFakeHost, launchBrowser, recordWebGLActivity, seedLocalStorage, serveFolder, signedInStorage,
-  SIGNED_IN_REPLIES, webglActivity, type StaticSite,
+  BUILT_PAGE, emitHostEvent, hostCalls, installFakeHost, recordWebGLActivity, seedLocalStorage, signedInStorage, SIGNED_IN_REPLIES,
+  webglActivity,
 } from './harness';
-
-const dist = fileURLToPath(new URL('../dist', import.meta.url));
 const VIEW = { width: 1920, height: 1080 };
 const PET = { x: 1540, y: 390 };
 
@@ -19,23 +17,15 @@ interface Box {
   h: number;
 }
 
-let browser: Browser;
-let site: StaticSite;
+const session = useBrowserOn(BUILT_PAGE);
 let page: Page;
 
-beforeAll(async () => {
-  [browser, site] = await Promise.all([launchBrowser(), serveFolder(dist)]);
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
 afterEach(async () => {
   await page?.close();
 });
 
 async function openShell(options: { storage?: Record<string, string>; scale?: number; noWebGL?: boolean; reducedMotion?: boolean } = {}) {
-  page = await browser.newPage({ viewport: VIEW, deviceScaleFactor: options.scale ?? 1, reducedMotion: options.reducedMotion ? 'reduce' : 'no-preference' });
+  page = await session.browser.newPage({ viewport: VIEW, deviceScaleFactor: options.scale ?? 1, reducedMotion: options.reducedMotion ? 'reduce' : 'no-preference' });
   await installFakeHost(page, { ...SIGNED_IN_REPLIES, get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
   await seedLocalStorage(page, signedInStorage(PET, options.storage));
   await recordWebGLActivity(page);
@@ -47,7 +37,7 @@ async function openShell(options: { storage?: Record<string, string>; scale?: nu
       } as typeof original;
     });
   }
-  await page.goto(site.url);
+  await page.goto(session.site.url);
   await page.getByTestId('pet-hit-area').or(page.getByTestId('mini-bar')).first().waitFor();
 }
 

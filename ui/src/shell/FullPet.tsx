@@ -3,7 +3,7 @@
 // covers the page and lets pointer events through everywhere else.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { PetRenderer } from '../pet/PetRenderer';
-import { usePetStateStore } from '../stores/pet-state-store';
+import { usePetStateStore } from '../shared/stores/pet-state-store';
 import { BUBBLE_LINE, hitArea, PET_SIZES } from './geometry';
 import { ContextMenu } from './ContextMenu';
 import { ModeBar } from './ModeBar';

@@ -1,10 +1,9 @@
 // The collapsed pet: a breathing tab at the screen edge that expands under
 // the pointer and brings the full pet back when pressed.
 import { useEffect, useMemo, useState } from 'react';
-import { listen } from '../host/event';
-import { whenChannelReady } from '../bridge/invoke-host';
-import { useNoticeQueue } from '../stores/notice-queue';
-import { useTaskStore } from '../stores/task-store';
+import { listenToHost, type Unlisten } from '../shared/host/listen-host';
+import { useNoticeQueue } from '../shared/stores/notice-queue';
+import { useTaskStore } from '../shared/stores/task-store';
 import { setMode } from './app-actions';
 import { MINI_BAR, miniBarPlace } from './pet-area';
 import { PET_SIZES } from './geometry';
@@ -26,14 +25,15 @@ export function MiniBar() {
 
   useEffect(() => {
     const stopNotices = watchNewNotice(useNoticeQueue, () => setMode('full'));
-    const unlisten: (() => void)[] = [];
+    const unlisten: Unlisten[] = [];
     let stopped = false;
-    whenChannelReady()
-      .then(() => Promise.all([listen('cursor-pet-enter', () => hover.enter()), listen('cursor-pet-leave', () => hover.leave())]))
-      .then(
-        (stops) => (stopped ? stops.forEach((stop) => stop()) : unlisten.push(...stops)),
-        () => {},
-      );
+    for (const [event, act] of [['cursor-pet-enter', hover.enter], ['cursor-pet-leave', hover.leave]] as const) {
+      void listenToHost(event, () => act()).then((outcome) => {
+        if (!outcome.ok) return;
+        if (stopped) outcome.value();
+        else unlisten.push(outcome.value);
+      });
+    }
     return () => {
       stopped = true;
       stopNotices();

@@ -1,8 +1,8 @@
 // The page's top-level view: the sign-in screen, the mini bar or the full pet.
 import { useEffect } from 'react';
-import { clearPosition } from '../settings/settings';
-import { usePetStateStore } from '../stores/pet-state-store';
-import { useUserStore } from '../stores/user-store';
+import { clearPosition } from '../shared/storage/settings';
+import { usePetStateStore } from '../shared/stores/pet-state-store';
+import { useUserStore } from '../shared/stores/user-store';
 import { SettingsPanel } from '../work/settings-panel/SettingsPanel';
 import { changeSize, moveToBestPosition } from './app-actions';
 import { FullPet } from './FullPet';

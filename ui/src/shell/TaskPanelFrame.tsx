@@ -1,8 +1,8 @@
 // The task panel's frame: tasks to estimate on top, then the manager tabs, or
 // the user's list followed by the seven-day view. The sections' contents come
 // with their own work; until then each shows its name.
-import { useTaskStore } from '../stores/task-store';
-import { useUserStore } from '../stores/user-store';
+import { useTaskStore } from '../shared/stores/task-store';
+import { useUserStore } from '../shared/stores/user-store';
 import { PanelPlaceholder } from './PanelFrame';
 import { useShellStore, type ManagerTab } from './shell-store';
 import { isManager, tasksToEstimate } from './task-panel-sections';

@@ -1,12 +1,12 @@
 // The shell's actions bound to the page's own stores and host, for the views.
-import { invokeHost } from '../bridge/invoke-host';
-import { authToken } from '../auth-token/auth-token';
-import { sendThoughtCloud } from '../settings/signals';
-import { useConfirmBubbleStore } from '../stores/confirm-bubble-store';
-import { useNoticeQueue } from '../stores/notice-queue';
-import { usePetStateStore, type PetMode } from '../stores/pet-state-store';
-import { useUserStore } from '../stores/user-store';
-import { writePosition, writeSize, type PetSize } from '../settings/settings';
+import { callHost } from '../shared/host/call-host';
+import { authToken } from '../shared/api/auth-token';
+import { sendThoughtCloud } from '../shared/signals';
+import { useConfirmBubbleStore } from '../bubbles/confirm-bubble-store';
+import { useNoticeQueue } from '../shared/stores/notice-queue';
+import { usePetStateStore, type PetMode } from '../shared/stores/pet-state-store';
+import { useUserStore } from '../shared/stores/user-store';
+import { writePosition, writeSize, type PetSize } from '../shared/storage/settings';
 import { PET_SIZES } from './geometry';
 import { createPanelActions } from './panel-actions';
 import { bestPosition } from './placement';
@@ -37,11 +37,11 @@ export function moveToBestPosition(): void {
   writePosition(position);
 }
 
-export const hidePet = () => void invokeHost('hide_window');
+export const hidePet = () => void callHost('hide_window');
 
 export const signOutNow = () =>
   signOut({
-    setPassthroughActive: (active) => invokeHost('set_passthrough_active', { active }),
+    setPassthroughActive: (active) => callHost('set_passthrough_active', { active }),
     removeToken: () => authToken.remove(),
     dismissConfirm: () => useConfirmBubbleStore.getState().dismiss(),
     clearNotices: () => useNoticeQueue.getState().clear(),

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createStore } from 'zustand/vanilla';
-import type { PetMode } from '../stores/pet-state-store';
+import type { PetMode } from '../shared/stores/pet-state-store';
 import { startClickArea, type ClickArea } from './click-area';
 import type { ShellState } from './shell-store';
 

@@ -6,8 +6,8 @@
 // clicked through before its first report lands. In `full` the pet's area is
 // reported on every change of what it covers; during a drag at most once per
 // display frame, always with the latest position.
-import type { PetBounds } from '../host/core';
-import type { PetMode } from '../stores/pet-state-store';
+import type { PetBounds } from '../shared/host/host-calls';
+import type { PetMode } from '../shared/stores/pet-state-store';
 import type { Point, Viewport } from './geometry';
 import { PET_SIZES } from './geometry';
 import { miniBarPlace, miniBarReport, petAreaReport } from './pet-area';

@@ -1,5 +1,5 @@
 // Sizes and distances of the pet window's layout, in CSS pixels.
-import type { PetSize } from '../settings/settings';
+import type { PetSize } from '../shared/storage/settings';
 
 export interface Point {
   x: number;

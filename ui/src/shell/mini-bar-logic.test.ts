@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createNoticeQueue } from '../stores/notice-queue';
+import { createNoticeQueue } from '../shared/stores/notice-queue';
 import { createMiniBarHover, miniBarColour, watchNewNotice } from './mini-bar-logic';
 
 const timers = { setTimeout: (f: () => void, ms: number) => setTimeout(f, ms), clearTimeout: (h: unknown) => clearTimeout(h as number) };

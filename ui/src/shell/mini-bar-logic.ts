@@ -1,8 +1,8 @@
 // The mini bar's behaviour outside its view: expand at once, collapse 600 ms
 // after the pointer left; and the switch to the full pet when a notice
 // becomes the one on show while the bar is shown.
-import type { Notice } from '../stores/notice-queue';
-import type { Task } from '../../work/api/records';
+import type { Notice } from '../shared/stores/notice-queue';
+import type { Task } from '../shared/api/records';
 import type { Timers } from './press-recogniser';
 
 export const COLLAPSE_DELAY_MS = 600;

@@ -1,8 +1,8 @@
 // What opens and closes panels. The toggle (mode bar, context menu, double
 // click) asks for an animation and may calm the thought cloud; closing by a
 // panel's bar or its own button only closes.
-import type { PetAnim } from '../stores/pet-state-store';
-import type { ThoughtCloudKind } from '../settings/signals';
+import type { PetAnim } from '../shared/stores/pet-state-store';
+import type { ThoughtCloudKind } from '../shared/signals';
 import type { PanelName, ShellStore } from './shell-store';
 
 export interface PanelActionDeps {

@@ -1,6 +1,6 @@
 // The rectangle of the window that must take clicks, as the host wants it:
 // physical pixels relative to the window's top-left corner.
-import type { PetBounds } from '../host/core';
+import type { PetBounds } from '../shared/host/host-calls';
 import {
   BUBBLE_LINE, clamp, CONFIRM_AREA, MENU_AREA, PANEL_HEIGHT, PANEL_WIDTH, REPORT_PADDING,
   type Point, type Rect, type Viewport,

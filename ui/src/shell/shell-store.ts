@@ -2,7 +2,7 @@
 // where the pet stands and how it looks. Nothing here is saved as a record;
 // the position and size have settings of their own.
 import { create } from 'zustand';
-import { readOpacity, readPosition, readSize, type PetSize } from '../settings/settings';
+import { readOpacity, readPosition, readSize, type PetSize } from '../shared/storage/settings';
 import type { Point, Viewport } from './geometry';
 import { startPosition } from './placement';
 

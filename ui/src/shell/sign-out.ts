@@ -1,10 +1,10 @@
 // Signing out: the window takes every click again, the token goes, and what
 // belonged to the last user (the confirm question, the notices, the thought
 // cloud) goes with them, so the next user cannot answer it under their id.
-import type { InvokeOutcome } from '../bridge/invoke-host';
+import type { HostOutcome } from '../shared/host/call-host';
 
 export interface SignOutDeps {
-  setPassthroughActive(active: boolean): Promise<InvokeOutcome<unknown>>;
+  setPassthroughActive(active: boolean): Promise<HostOutcome<unknown>>;
   removeToken(): Promise<void>;
   clearUser(): void;
   dismissConfirm(): void;

@@ -1,18 +1,18 @@
 // Starts everything the shell runs while the page lives, each job on its own,
 // and returns what stops all of them.
-import { fetchApi } from '../../work/api/client';
-import type { BriefingResponse, CheckinStatusResponse } from '../../work/api/records';
-import { authToken } from '../auth-token/auth-token';
-import { invokeHost, whenChannelReady } from '../bridge/invoke-host';
-import { listen } from '../host/event';
-import { check as checkForUpdate } from '../host/updater';
+import { fetchApi } from '../shared/api/client';
+import type { BriefingResponse, CheckinStatusResponse } from '../shared/api/records';
+import { authToken } from '../shared/api/auth-token';
+import { callHost } from '../shared/host/call-host';
+import { listenToHost } from '../shared/host/listen-host';
+import { check as checkForUpdate } from '../shared/host/updater';
 import { startPetBehaviour } from '../pet/behaviour/start-pet-behaviour';
-import { hasDailyMark, readMonitorId, readOpacity, setDailyMark, writePosition } from '../settings/settings';
-import { onOpacityChange } from '../settings/signals';
-import { useConfirmBubbleStore } from '../stores/confirm-bubble-store';
-import { useNoticeQueue } from '../stores/notice-queue';
-import { usePetStateStore } from '../stores/pet-state-store';
-import { useUserStore } from '../stores/user-store';
+import { hasDailyMark, readMonitorId, readOpacity, setDailyMark, writePosition } from '../shared/storage/settings';
+import { onOpacityChange } from '../shared/signals';
+import { useConfirmBubbleStore } from '../bubbles/confirm-bubble-store';
+import { useNoticeQueue } from '../shared/stores/notice-queue';
+import { usePetStateStore } from '../shared/stores/pet-state-store';
+import { useUserStore } from '../shared/stores/user-store';
 import { panelActions, setMode } from './app-actions';
 import { startClickArea } from './click-area';
 import type { Timers } from './press-recogniser';
@@ -38,8 +38,8 @@ export function startShell(): () => void {
     confirm: useConfirmBubbleStore,
     viewport: () => ({ width: window.innerWidth, height: window.innerHeight }),
     ratio: () => window.devicePixelRatio || 1,
-    updateBounds: (bounds) => void invokeHost('update_pet_bounds', bounds),
-    setPassthroughMode: (mode) => void invokeHost('set_passthrough_mode', { mode }),
+    updateBounds: (bounds) => void callHost('update_pet_bounds', bounds),
+    setPassthroughMode: (mode) => void callHost('set_passthrough_mode', { mode }),
     savePosition: writePosition,
     timers,
     frames: { request: (callback) => requestAnimationFrame(callback), cancel: (handle) => cancelAnimationFrame(handle as number) },
@@ -51,7 +51,7 @@ export function startShell(): () => void {
 
   void restoreMonitor({
     monitorId: readMonitorId,
-    setPetToMonitor: (index) => invokeHost('set_pet_to_monitor', { index }),
+    setPetToMonitor: (index) => callHost('set_pet_to_monitor', { index }),
     afterRestore: () => area.refresh(),
   });
 
@@ -70,16 +70,13 @@ export function startShell(): () => void {
 
   let stopTray: (() => void) | null = null;
   let stopped = false;
-  whenChannelReady()
-    .then(() =>
-      listen('tray-action', (payload) =>
-        handleTrayAction(payload, { shell: useShellStore, panels: panelActions, setMode, openWebConsole: () => openWebConsole() }),
-      ),
-    )
-    .then(
-      (unlisten) => (stopped ? unlisten() : (stopTray = unlisten)),
-      (error: unknown) => console.warn('tray actions unavailable:', error),
-    );
+  void listenToHost('tray-action', (payload) =>
+    handleTrayAction(payload, { shell: useShellStore, panels: panelActions, setMode, openWebConsole: () => openWebConsole() }),
+  ).then((outcome) => {
+    if (!outcome.ok) return;
+    if (stopped) outcome.value();
+    else stopTray = outcome.value;
+  });
   stops.push(() => {
     stopped = true;
     stopTray?.();

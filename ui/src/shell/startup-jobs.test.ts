@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { User } from '../../work/api/records';
-import { createUserStore } from '../stores/user-store';
+import type { User } from '../shared/api/records';
+import { createUserStore } from '../shared/stores/user-store';
 import {
   BRIEFING_FALLBACK, restoreMonitor, scheduleUpdateCheck, startBriefingNotice, watchCheckinOffer, watchUserCheck,
 } from './startup-jobs';

@@ -1,8 +1,8 @@
 // The timed and watching jobs the shell starts with the page. Each is its own
 // function with its clock, timers and requests passed in, and returns what
 // stops it. Failed requests are silent: these run in the background.
-import type { User } from '../../work/api/records';
-import type { NoticeType } from '../stores/notice-queue';
+import type { User } from '../shared/api/records';
+import type { NoticeType } from '../shared/stores/notice-queue';
 import type { Timers } from './press-recogniser';
 
 interface Watchable<T> {

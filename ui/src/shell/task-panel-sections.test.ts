@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Task } from '../../work/api/records';
+import type { Task } from '../shared/api/records';
 import { isManager, tasksToEstimate } from './task-panel-sections';
 
 const task = (id: string, fields: Partial<Task>) => ({ id, title: id, status: 'TODO', ...fields }) as Task;

@@ -1,5 +1,5 @@
 // What the task panel holds for a user and their tasks.
-import type { Task, User } from '../../work/api/records';
+import type { Task, User } from '../shared/api/records';
 
 const MANAGER_LEVELS = new Set(['boss', 'lead']);
 

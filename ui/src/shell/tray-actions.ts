@@ -1,6 +1,6 @@
 // The tray menu's items as the page hears them. The host has already shown
 // and focused the window; a tray action never closes a panel, except `show`.
-import type { PetMode } from '../stores/pet-state-store';
+import type { PetMode } from '../shared/stores/pet-state-store';
 import type { PanelActions } from './panel-actions';
 import type { ShellStore } from './shell-store';
 

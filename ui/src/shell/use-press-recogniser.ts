@@ -3,7 +3,7 @@
 import { useEffect, useMemo } from 'react';
 import type { PointerEvent as ReactPointerEvent } from 'react';
 import { sayClickLine } from '../pet/behaviour/say-click-line';
-import { readPositionLocked } from '../settings/settings';
+import { readPositionLocked } from '../shared/storage/settings';
 import { panelActions } from './app-actions';
 import { PressRecogniser } from './press-recogniser';
 import { useShellStore } from './shell-store';

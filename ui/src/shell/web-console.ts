@@ -1,7 +1,7 @@
 // Opens the project server's web console in the default browser. The signed
 // hand-off replaces this plain address when it lands.
-import { openUrl } from '../host/opener';
-import { CONSOLE_URL } from '../settings/server-addresses';
+import { openUrl } from '../shared/host/opener';
+import { CONSOLE_URL } from '../shared/storage/server-addresses';
 
 export function webConsoleAddress(query: Record<string, string> = {}): string {
   const url = new URL(CONSOLE_URL);

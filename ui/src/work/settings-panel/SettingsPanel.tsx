@@ -1,12 +1,12 @@
 // The settings panel: every control writes its setting at once.
 import { useEffect, useMemo } from 'react';
 import { useStore } from 'zustand';
-import { invokeHost } from '../../bridge/invoke-host';
-import { autostart } from '../../host/autostart';
-import { app } from '../../host/builtins';
-import { check, downloadAndInstall } from '../../host/updater';
-import { DEFAULT_API_BASE_URL } from '../../settings/server-addresses';
-import type { PetSize } from '../../settings/settings';
+import { callHost } from '../../shared/host/call-host';
+import { autostart } from '../../shared/host/autostart';
+import { app } from '../../shared/host/app-info';
+import { check, downloadAndInstall } from '../../shared/host/updater';
+import { DEFAULT_API_BASE_URL } from '../../shared/storage/server-addresses';
+import type { PetSize } from '../../shared/storage/settings';
 import {
   createSettingsPanelModel, isApiUrlInvalid, monitorLabel, POLL_CHOICES, type SettingsPanelDeps,
 } from './settings-panel-model';
@@ -27,10 +27,10 @@ const hostDeps: SettingsPanelDeps = {
   autostart,
   appVersion: app.getVersion,
   listMonitors: async () => {
-    const outcome = await invokeHost('list_monitors');
+    const outcome = await callHost('list_monitors');
     return outcome.ok && Array.isArray(outcome.value) ? outcome.value : null;
   },
-  setPetToMonitor: async (index) => (await invokeHost('set_pet_to_monitor', { index })).ok,
+  setPetToMonitor: async (index) => (await callHost('set_pet_to_monitor', { index })).ok,
   updater: { check, downloadAndInstall },
   reload: () => window.location.reload(),
   setTimeout: (callback, ms) => void window.setTimeout(callback, ms),

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { MonitorInfo } from '../../host/core';
-import type { Update } from '../../host/updater';
-import { onOpacityChange } from '../../settings/signals';
+import type { MonitorInfo } from '../../shared/host/host-calls';
+import type { Update } from '../../shared/host/updater';
+import { onOpacityChange } from '../../shared/signals';
 import { createSettingsPanelModel, monitorLabel, type SettingsPanelDeps } from './settings-panel-model';
 
 const monitor = (index: number, primary: boolean, extra: Partial<MonitorInfo> = {}): MonitorInfo => ({

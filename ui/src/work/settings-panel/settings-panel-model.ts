@@ -1,12 +1,12 @@
 // The settings panel's state and what its controls do. A model is made at
 // each opening and reads everything afresh; every control writes at once.
 import { createStore } from 'zustand/vanilla';
-import type { MonitorInfo } from '../../host/core';
-import type { DownloadEvent, Update } from '../../host/updater';
-import { isAllowedServerAddress } from '../../settings/server-address-policy';
-import * as settings from '../../settings/settings';
-import { sendOpacityChange } from '../../settings/signals';
-import { applyTheme } from '../../theme/apply-theme';
+import type { MonitorInfo } from '../../shared/host/host-calls';
+import type { DownloadEvent, Update } from '../../shared/host/updater';
+import { isAllowedServerAddress } from '../../shared/storage/server-address-policy';
+import * as settings from '../../shared/storage/settings';
+import { sendOpacityChange } from '../../shared/signals';
+import { applyTheme } from '../../shared/theme/apply-theme';
 
 export type UpdateStatus = 'idle' | 'checking' | 'available' | 'latest' | 'error' | 'downloading';
 
