@@ -12,7 +12,8 @@ import { buildFloor, threadTicks, ticksToMs, treeCpuByProcess } from '../harness
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { startProgram } from '../harness/program';
 import { sleep, start } from '../harness/processes';
-import { signIn, startReferenceServer, startSecretService, waitForPage } from '../harness/signed-in-pet';
+import { startServerProcess } from '../../server/test/serverProcess';
+import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
 import { attachDriver, hostCall, type PageDriver } from '../harness/webdriver';
 import { xdotool } from '../harness/x11';
 
@@ -64,8 +65,8 @@ function line(label: string, cpu: { total: number; processes: { process: string;
 async function main() {
   const floor = buildFloor(root);
   const desktop = await startDesktop({ windowManager: true, compositor: true, screen: '1920x1080' });
-  const keyring = startSecretService(desktop);
-  const server = await startReferenceServer();
+  const keyring = startSecretService((command, args) => start(command, args, { env: desktop.env }));
+  const server = await startServerProcess({ spawn: (command, args, options) => start(command, args, options).child });
   try {
     const floorStatic = await measureFloor(desktop, floor, 'static');
     const floorAnimating = await measureFloor(desktop, floor, '');

@@ -9,8 +9,9 @@ import { fileURLToPath } from 'node:url';
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { startMultiMonitorDesktop } from '../harness/multi-monitor';
 import { startProgram, type Program } from '../harness/program';
-import { run, sleep } from '../harness/processes';
-import { signIn, startReferenceServer, startSecretService, waitForPage, type ReferenceServer } from '../harness/signed-in-pet';
+import { run, sleep, start } from '../harness/processes';
+import { startServerProcess, type ServerProcess } from '../../server/test/serverProcess';
+import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
 import { attachDriver, hostCall, type PageDriver } from '../harness/webdriver';
 import { xdotool } from '../harness/x11';
 
@@ -29,7 +30,7 @@ async function shot(session: Session, name: string, crop: { x: number; y: number
   console.log(`${docs}${name}.png`);
 }
 
-async function open(desktop: Desktop, server: ReferenceServer, storage: Record<string, string>): Promise<Session> {
+async function open(desktop: Desktop, server: ServerProcess, storage: Record<string, string>): Promise<Session> {
   const program = await startProgram(desktop);
   const page = await attachDriver(program);
   await signIn(page, server, { login: 'lead-tech', storage });
@@ -50,9 +51,9 @@ async function hoverPet(session: Session) {
   await sleep(600);
 }
 
-async function singleScreen(server: ReferenceServer, theme: 'light' | 'dark') {
+async function singleScreen(server: ServerProcess, theme: 'light' | 'dark') {
   const desktop = await startDesktop({ windowManager: true, compositor: true, screen: '1920x1080' });
-  const keyring = startSecretService(desktop);
+  const keyring = startSecretService((command, args) => start(command, args, { env: desktop.env }));
   await run('xsetroot', ['-solid', '#5b7fa6'], desktop.env);
   const themed = { 'pet-theme': theme };
   try {
@@ -103,12 +104,12 @@ async function singleScreen(server: ReferenceServer, theme: 'light' | 'dark') {
   }
 }
 
-async function twoMonitors(server: ReferenceServer) {
+async function twoMonitors(server: ServerProcess) {
   const desktop = await startMultiMonitorDesktop([
     { width: 1920, height: 1080, x: 0, y: 0 },
     { width: 2560, height: 1440, x: 1920, y: 0 },
   ]);
-  const keyring = startSecretService(desktop);
+  const keyring = startSecretService((command, args) => start(command, args, { env: desktop.env }));
   try {
     const session = await open(desktop, server, { 'pet-position': JSON.stringify({ x: 1500, y: 250 }) });
     await emitTray(session.page, 'settings');
@@ -125,7 +126,7 @@ async function twoMonitors(server: ReferenceServer) {
 }
 
 mkdirSync(docs, { recursive: true });
-const server = await startReferenceServer();
+const server = await startServerProcess({ spawn: (command, args, options) => start(command, args, options).child });
 try {
   await singleScreen(server, 'light');
   await singleScreen(server, 'dark');

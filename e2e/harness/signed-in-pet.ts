@@ -1,53 +1,13 @@
-// A signed-in pet for shell tests: the reference project server with a data
-// file of its own, a secret service on the desktop's session bus (so the
-// token outlives a page reload), and a page signed in with a token the
-// server issued for a demo user.
-import { execFile } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { promisify } from 'node:util';
-import type { Desktop } from './desktop';
-import { start, waitFor, type Started } from './processes';
+// A signed-in pet for shell tests: a secret service on the desktop's session
+// bus (so the token outlives a page reload), and a page signed in with a
+// token the reference server issued for a demo user.
+import type { ServerProcess } from '../../server/test/serverProcess';
+import { waitFor, type Started } from './processes';
 import { hostCall, type PageDriver } from './webdriver';
 
-const serverDir = fileURLToPath(new URL('../../server', import.meta.url));
-const tsx = join(serverDir, 'node_modules/.bin/tsx');
-
-export interface ReferenceServer {
-  api: string;
-  /** `[user id, token]` of a fresh token for a demo user. */
-  token(login: string): Promise<[string, string]>;
-  stop(): Promise<void>;
-}
-
-export async function startReferenceServer(): Promise<ReferenceServer> {
-  const dir = mkdtempSync(join(tmpdir(), 'plumwick-e2e-server-'));
-  const data = join(dir, 'server.sqlite');
-  const server = start(tsx, ['src/main.ts', 'start', '--port', '0', '--data', data], { cwd: serverDir });
-  const api = await waitFor('the reference server', () => /API (http:\/\/\S+)/.exec(server.stdout())?.[1], 30_000);
-  return {
-    api,
-    async token(login) {
-      const { stdout } = await promisify(execFile)(tsx, ['src/main.ts', 'token', login, '--data', data], { cwd: serverDir });
-      return stdout.trim().split(' ') as [string, string];
-    },
-    async stop() {
-      await server.stop();
-      rmSync(dir, { recursive: true, force: true });
-    },
-  };
-}
-
-/** gnome-keyring's secret service with an unlocked, empty-password keyring. */
-export function startSecretService(desktop: Desktop): Started {
-  const keyring = start('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets'], {
-    env: desktop.env,
-    stdio: ['pipe', 'pipe', 'pipe'],
-  });
-  keyring.child.stdin!.end('');
-  return keyring;
+/** gnome-keyring's secret service with an unlocked, empty-password keyring, started on the desktop by `spawn`. */
+export function startSecretService(spawn: (command: string, args: string[]) => Started): Started {
+  return spawn('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets']);
 }
 
 export interface SignIn {
@@ -57,19 +17,19 @@ export interface SignIn {
 }
 
 /** Signs the page in and reloads it; resolves once the full pet or the mini bar is shown. */
-export async function signIn(page: PageDriver, server: ReferenceServer, options: SignIn = {}): Promise<void> {
-  const [id, token] = await server.token(options.login ?? 'wanghao');
-  await page.executeAsync(hostCall('builtin', 'secret:set', { name: 'pet-auth-token', value: token }));
+export async function signIn(page: PageDriver, server: ServerProcess, options: SignIn = {}): Promise<void> {
+  const login = options.login ?? 'wanghao';
+  const { userId, token } = await server.token(login);
+  await waitFor('the secret store', () =>
+    page.executeAsync(hostCall('builtin', 'secret:set', { name: 'pet-auth-token', value: token })).then(() => true, () => undefined),
+  );
   const storage = {
     'pet-api-url': server.api,
-    'pet-user': JSON.stringify({ state: { user: { id, name: options.login ?? 'wanghao', levelKey: null, isActive: true } }, version: 0 }),
+    'pet-user': JSON.stringify({ state: { user: { id: userId, name: login, levelKey: null, isActive: true } }, version: 0 }),
     'pet-state': JSON.stringify({ state: { mode: 'full' }, version: 0 }),
     ...options.storage,
   };
-  await page.execute(
-    `for (const [key, value] of Object.entries(arguments[0])) localStorage.setItem(key, value); location.reload();`,
-    storage,
-  );
+  await page.execute(`for (const [key, value] of Object.entries(arguments[0])) localStorage.setItem(key, value); location.reload();`, storage);
   await waitForPage(page, '[data-testid="pet-hit-area"], [data-testid="mini-bar"]');
 }
 
