@@ -5,9 +5,13 @@ import type { ServerProcess } from '../../server/test/serverProcess';
 import { waitFor, type Started } from './processes';
 import { hostCall, type PageDriver } from './webdriver';
 
-/** gnome-keyring's secret service with an unlocked, empty-password keyring, started on the desktop by `spawn`. */
+/**
+ * gnome-keyring's secret service, started on the desktop by `spawn`, with its
+ * login keyring made and unlocked from a password on its input. (With no
+ * password it waits for a prompt that never comes, and so does every caller.)
+ */
 export function startSecretService(spawn: (command: string, args: string[]) => Started): Started {
-  return spawn('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets']);
+  return spawn('sh', ['-c', 'printf e2e | exec gnome-keyring-daemon --unlock --components=secrets --foreground']);
 }
 
 export interface SignIn {

@@ -28,7 +28,11 @@ describe('window shell on the real program', () => {
     await session.xdotool('click', button);
     await sleep(300);
   };
-  const clickElement = async (selector: string) => clickAt(...centre(await waitForPage(page(), selector)));
+  const clickElement = async (selector: string) => {
+    await waitForPage(page(), selector);
+    await page().execute(`document.querySelector(arguments[0]).scrollIntoView({ block: 'center' });`, selector);
+    await clickAt(...centre(await waitForPage(page(), selector)));
+  };
   const markByText = (selector: string, text: string, mark: string) =>
     page().execute(`[...document.querySelectorAll(arguments[0])].find((el) => el.textContent === arguments[1]).dataset.e2e = arguments[2];`, selector, text, mark);
   const emitTray = (payload: string) => session.builtin('event:emit', { event: 'tray-action', payload });
@@ -65,6 +69,8 @@ describe('window shell on the real program', () => {
     expect(centre(await hitArea())).toEqual([x - 300, y + 100]);
     const before = clicksBelow();
     await sleep(2300); // past the pending single click and its line
+    await moveTo(x, y);
+    await sleep(600); // the window keeps taking input for 400 ms after the pointer left the rectangle
     await clickAt(x, y);
     expect(clicksBelow()).toBe(before + 1);
     const clicks = await pageClicks();

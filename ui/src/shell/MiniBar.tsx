@@ -1,7 +1,7 @@
 // The collapsed pet: a breathing tab at the screen edge that expands under
 // the pointer and brings the full pet back when pressed.
 import { useEffect, useMemo, useState } from 'react';
-import { listenToHost, type Unlisten } from '../shared/host/listen-host';
+import { onCursorPet } from './cursor-events';
 import { useNoticeQueue } from '../shared/stores/notice-queue';
 import { useTaskStore } from '../shared/stores/task-store';
 import { setMode } from './app-actions';
@@ -25,19 +25,10 @@ export function MiniBar() {
 
   useEffect(() => {
     const stopNotices = watchNewNotice(useNoticeQueue, () => setMode('full'));
-    const unlisten: Unlisten[] = [];
-    let stopped = false;
-    for (const [event, act] of [['cursor-pet-enter', hover.enter], ['cursor-pet-leave', hover.leave]] as const) {
-      void listenToHost(event, () => act()).then((outcome) => {
-        if (!outcome.ok) return;
-        if (stopped) outcome.value();
-        else unlisten.push(outcome.value);
-      });
-    }
+    const stopCursor = onCursorPet((inside) => (inside ? hover.enter() : hover.leave()));
     return () => {
-      stopped = true;
       stopNotices();
-      unlisten.forEach((stop) => stop());
+      stopCursor();
       hover.dispose();
     };
   }, [hover]);

@@ -15,6 +15,7 @@ import { usePetStateStore } from '../shared/stores/pet-state-store';
 import { useUserStore } from '../shared/stores/user-store';
 import { panelActions, setMode } from './app-actions';
 import { startClickArea } from './click-area';
+import { listenToCursorEvents } from './cursor-events';
 import type { Timers } from './press-recogniser';
 import { useShellStore } from './shell-store';
 import { restoreMonitor, scheduleUpdateCheck, startBriefingNotice, watchCheckinOffer, watchUserCheck } from './startup-jobs';
@@ -81,6 +82,8 @@ export function startShell(): () => void {
     stopped = true;
     stopTray?.();
   });
+
+  stops.push(listenToCursorEvents());
 
   const now = () => new Date();
   stops.push(
