@@ -14,6 +14,8 @@ describe('update from the settings panel', () => {
 
   const updateRow = () => session.page.execute<string>(`return document.querySelector('.settings-update')?.textContent ?? '';`);
   const clickUpdateButton = async () => {
+    await waitForPage(session.page, '.settings-update button');
+    await session.page.execute(`document.querySelector('.settings-update button').scrollIntoView({ block: 'center' });`);
     const box = await waitForPage(session.page, '.settings-update button');
     await session.xdotool('mousemove', String(Math.round(box.x + box.width / 2)), String(Math.round(box.y + box.height / 2)));
     await sleep(200);
