@@ -1,6 +1,6 @@
 // Page-level tests run the built page in Debian's Chromium, served from
 // loopback, with a stand-in for the native host's channel.
-import { createServer, request as httpRequest, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
+import { createServer, request as forward, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -22,22 +22,34 @@ const CONTENT_TYPES: Record<string, string> = {
 
 export interface StaticSite {
   url: string;
+  close(): Promise<void>;
   /** API requests passed on to `apiOrigin`, as "METHOD /path", in order. */
   apiRequests: string[];
-  close(): Promise<void>;
+}
+
+/** Passes a request on to `origin` as it came, streaming the answer back (live event streams too). */
+function passOn(origin: string, req: IncomingMessage, res: ServerResponse): void {
+  const target = new URL(req.url ?? '/', origin);
+  const out = forward(target, { method: req.method, headers: req.headers }, (answer) => {
+    res.writeHead(answer.statusCode ?? 502, answer.headers);
+    answer.pipe(res);
+  });
+  out.on('error', () => res.destroy());
+  res.on('close', () => out.destroy());
+  req.pipe(out);
 }
 
 /**
  * Serves a folder (by default the built page) on a free loopback port. With
- * `apiOrigin`, requests under `/api/` go on to that server, so the page
- * reaches it from its own origin.
+ * `apiOrigin`, requests below /api go on to that server, so the page reaches
+ * it from its own origin.
  */
 export async function serveFolder(root: string, apiOrigin?: string): Promise<StaticSite> {
   const apiRequests: string[] = [];
   const server: Server = createServer(async (req, res) => {
-    if (apiOrigin && req.url?.startsWith('/api/')) {
+    if (apiOrigin && (req.url ?? '').startsWith('/api/')) {
       apiRequests.push(`${req.method} ${req.url}`);
-      return passOn(req, res, new URL(apiOrigin));
+      return passOn(apiOrigin, req, res);
     }
     const path = normalize(decodeURIComponent((req.url ?? '/').split('?')[0])).replace(/^(\.\.[/\\])+/, '');
     const file = join(root, path === '/' ? 'index.html' : path);
@@ -55,20 +67,12 @@ export async function serveFolder(root: string, apiOrigin?: string): Promise<Sta
   return {
     url: `http://127.0.0.1:${address.port}`,
     apiRequests,
-    close: () => new Promise((resolve) => server.close(() => resolve())),
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(() => resolve());
+      }),
   };
-}
-
-function passOn(req: IncomingMessage, res: ServerResponse, target: URL): void {
-  const upstream = httpRequest(
-    { host: target.hostname, port: target.port, path: req.url, method: req.method, headers: { ...req.headers, host: target.host } },
-    (answer) => {
-      res.writeHead(answer.statusCode ?? 502, answer.headers);
-      answer.pipe(res);
-    },
-  );
-  upstream.on('error', () => res.writeHead(502).end());
-  req.pipe(upstream);
 }
 
 /** Headless Chromium with software WebGL; never downloads a browser. */
@@ -94,8 +98,8 @@ export interface BrowserOnSite {
 }
 
 /** A loopback server for `folder` and Chromium; the server is ended again when Chromium fails to start. */
-export async function openBrowserOn(folder: string): Promise<BrowserOnSite> {
-  const site = await serveFolder(folder);
+export async function openBrowserOn(folder: string, apiOrigin?: string): Promise<BrowserOnSite> {
+  const site = await serveFolder(folder, apiOrigin);
   let browser: Browser;
   try {
     browser = await launchBrowser();

@@ -4,7 +4,7 @@ import { hidePet, panelActions, setMode, signOutNow } from './app-actions';
 import type { Point } from './geometry';
 import type { HoverHandlers } from './hover-handlers';
 import type { PanelName } from './shell-store';
-import { openWebConsole } from './web-console';
+import { openWebConsole } from '../shared/api/web-console';
 
 const PANEL_ITEMS: [string, PanelName][] = [
   ['任务面板', 'tasks'],
@@ -22,7 +22,7 @@ export function ContextMenu({ offset, hoverHandlers }: { offset: Point; hoverHan
           {label}
         </button>
       ))}
-      <button type="button" role="menuitem" onClick={() => openWebConsole()}>
+      <button type="button" role="menuitem" onClick={() => void openWebConsole()}>
         控制后台
       </button>
       <div className="context-menu__divider" role="separator" />

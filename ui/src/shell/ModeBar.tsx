@@ -3,13 +3,13 @@
 import { panelActions, setMode } from './app-actions';
 import type { HoverHandlers } from './hover-handlers';
 import { useShellStore, type PanelName } from './shell-store';
-import { openWebConsole } from './web-console';
+import { openWebConsole } from '../shared/api/web-console';
 
 const BUTTONS: { title: string; icon: string; panel?: PanelName; act(): void }[] = [
   { title: '迷你模式', icon: '➖', act: () => setMode('mini') },
   { title: '任务面板', icon: '📋', panel: 'tasks', act: () => panelActions.toggle('tasks') },
   { title: 'AI 对话', icon: '💬', panel: 'chat', act: () => panelActions.toggle('chat') },
-  { title: '控制后台', icon: '🌐', act: () => openWebConsole() },
+  { title: '控制后台', icon: '🌐', act: () => void openWebConsole() },
 ];
 
 export function ModeBar({ visible, hoverHandlers }: { visible: boolean; hoverHandlers: HoverHandlers }) {

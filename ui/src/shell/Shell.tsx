@@ -4,16 +4,15 @@ import { clearPosition } from '../shared/storage/settings';
 import { usePetStateStore } from '../shared/stores/pet-state-store';
 import { useUserStore } from '../shared/stores/user-store';
 import { SettingsPanel } from '../work/settings-panel/SettingsPanel';
+import { SignInScreen } from '../work/sign-in';
 import { changeSize, moveToBestPosition } from './app-actions';
 import { FullPet } from './FullPet';
 import { MiniBar } from './MiniBar';
 import { PanelPlaceholder } from './PanelFrame';
 import { installPageRules } from './page-rules';
 import { useShellStore } from './shell-store';
-import { SignInSlot } from './SignInSlot';
 import { startShell } from './start-shell';
 import { TaskPanelFrame } from './TaskPanelFrame';
-import { openWebConsole } from './web-console';
 import './shell.css';
 
 function resetPosition(): void {
@@ -31,7 +30,6 @@ function PanelContent({ name }: { name: string }) {
         onSizeChange={changeSize}
         onBestPosition={moveToBestPosition}
         onResetPosition={resetPosition}
-        openWebConsole={openWebConsole}
       />
     );
   }
@@ -44,7 +42,7 @@ export function Shell() {
   useEffect(() => startShell(), []);
   useEffect(() => installPageRules(), []);
 
-  if (!signedIn) return <SignInSlot />;
+  if (!signedIn) return <SignInScreen />;
   if (mode === 'mini') return <MiniBar />;
   return <FullPet panelContent={(name) => <PanelContent name={name} />} />;
 }

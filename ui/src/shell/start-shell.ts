@@ -1,7 +1,8 @@
 // Starts everything the shell runs while the page lives, each job on its own,
 // and returns what stops all of them.
-import { fetchApi } from '../shared/api/client';
-import type { BriefingResponse, CheckinStatusResponse } from '../shared/api/records';
+import { endpoints } from '../shared/api/endpoints';
+import { openWebConsole } from '../shared/api/web-console';
+import { startTaskSync } from '../shared/sync/start-task-sync';
 import { authToken } from '../shared/api/auth-token';
 import { callHost } from '../shared/host/call-host';
 import { listenToHost } from '../shared/host/listen-host';
@@ -20,7 +21,6 @@ import type { Timers } from './press-recogniser';
 import { useShellStore } from './shell-store';
 import { restoreMonitor, scheduleUpdateCheck, startBriefingNotice, watchCheckinOffer, watchUserCheck } from './startup-jobs';
 import { handleTrayAction } from './tray-actions';
-import { openWebConsole } from './web-console';
 
 const timers: Timers = {
   setTimeout: (callback, ms) => window.setTimeout(callback, ms),
@@ -59,12 +59,13 @@ export function startShell(): () => void {
   stops.push(
     watchUserCheck({
       users: useUserStore,
-      hasToken: async () => (await authToken.get()) !== null,
-      fetchUser: (id) => fetchApi(`/users/${encodeURIComponent(id)}`),
+      // Only a token known to be absent signs the user out; an unreachable secret store does not.
+      hasToken: async () => !(await authToken.isAbsent()),
+      fetchUser: endpoints.getUser,
     }),
   );
 
-  // Task synchronisation and the live event stream start here once they exist.
+  stops.push(startTaskSync(useConfirmBubbleStore));
   stops.push(startPetBehaviour());
 
   stops.push(scheduleUpdateCheck({ check: checkForUpdate, push, timers }));
@@ -72,7 +73,7 @@ export function startShell(): () => void {
   let stopTray: (() => void) | null = null;
   let stopped = false;
   void listenToHost('tray-action', (payload) =>
-    handleTrayAction(payload, { shell: useShellStore, panels: panelActions, setMode, openWebConsole: () => openWebConsole() }),
+    handleTrayAction(payload, { shell: useShellStore, panels: panelActions, setMode, openWebConsole: () => void openWebConsole() }),
   ).then((outcome) => {
     if (!outcome.ok) return;
     if (stopped) outcome.value();
@@ -91,7 +92,7 @@ export function startShell(): () => void {
       users: useUserStore,
       now,
       marks: { has: (date) => hasDailyMark('checkin', date), set: (date) => setDailyMark('checkin', date) },
-      fetchStatus: (userId) => fetchApi<CheckinStatusResponse>(`/checkin/status?userId=${encodeURIComponent(userId)}`),
+      fetchStatus: endpoints.getCheckinStatus,
       openCheckin: () => useShellStore.setState({ openPanel: 'checkin' }),
     }),
   );
@@ -101,7 +102,7 @@ export function startShell(): () => void {
       users: useUserStore,
       now,
       marks: { has: (date) => hasDailyMark('briefing', date), set: (date) => setDailyMark('briefing', date) },
-      fetchBriefing: () => fetchApi<BriefingResponse>('/briefing/today'),
+      fetchBriefing: endpoints.getBriefing,
       push,
       timers,
     }),

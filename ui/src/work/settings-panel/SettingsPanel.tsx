@@ -5,6 +5,7 @@ import { callHost } from '../../shared/host/call-host';
 import { autostart } from '../../shared/host/autostart';
 import { app } from '../../shared/host/app-info';
 import { check, downloadAndInstall } from '../../shared/host/updater';
+import { openWebConsole } from '../../shared/api/web-console';
 import { DEFAULT_API_BASE_URL } from '../../shared/storage/server-addresses';
 import type { PetSize } from '../../shared/storage/settings';
 import {
@@ -17,8 +18,6 @@ export interface SettingsPanelProps {
   onSizeChange(size: PetSize): void;
   onBestPosition(): void;
   onResetPosition(): void;
-  /** Opens the web console with the given query values. */
-  openWebConsole(query: Record<string, string>): void;
   /** Replaced in tests. */
   deps?: SettingsPanelDeps;
 }
@@ -71,7 +70,7 @@ function Row({ title, description, children }: { title: string; description?: st
   );
 }
 
-export function SettingsPanel({ size, onSizeChange, onBestPosition, onResetPosition, openWebConsole, deps = hostDeps }: SettingsPanelProps) {
+export function SettingsPanel({ size, onSizeChange, onBestPosition, onResetPosition, deps = hostDeps }: SettingsPanelProps) {
   const model = useMemo(() => createSettingsPanelModel(deps), [deps]);
   const state = useStore(model.store);
   useEffect(() => void model.open(), [model]);
@@ -199,7 +198,7 @@ export function SettingsPanel({ size, onSizeChange, onBestPosition, onResetPosit
             <span>💡 建议</span>
             <span>🎉 好评</span>
           </div>
-          <button type="button" onClick={() => openWebConsole({ openFeedback: 'pet' })}>
+          <button type="button" onClick={() => void openWebConsole([['openFeedback', 'pet']])}>
             💬 打开反馈窗口
           </button>
         </div>
