@@ -3,9 +3,11 @@ import { useEffect } from 'react';
 import { clearPosition } from '../shared/storage/settings';
 import { usePetStateStore } from '../shared/stores/pet-state-store';
 import { useUserStore } from '../shared/stores/user-store';
+import { BriefingPanel, CheckinPanel } from '../work/briefing';
+import { ChatPanel } from '../work/chat';
 import { SettingsPanel } from '../work/settings-panel/SettingsPanel';
 import { SignInScreen } from '../work/sign-in';
-import { changeSize, moveToBestPosition } from './app-actions';
+import { changeSize, moveToBestPosition, panelActions } from './app-actions';
 import { FullPet } from './FullPet';
 import { MiniBar } from './MiniBar';
 import { PanelPlaceholder } from './PanelFrame';
@@ -23,6 +25,10 @@ function resetPosition(): void {
 function PanelContent({ name }: { name: string }) {
   const size = useShellStore((state) => state.size);
   if (name === 'tasks') return <TaskPanelFrame />;
+  // A panel's own close or skip button only closes it, as its bar does.
+  if (name === 'chat') return <ChatPanel />;
+  if (name === 'briefing') return <BriefingPanel onClose={panelActions.close} />;
+  if (name === 'checkin') return <CheckinPanel onClose={panelActions.close} />;
   if (name === 'settings') {
     return (
       <SettingsPanel
