@@ -13,7 +13,7 @@ let client: ReturnType<typeof createApiClient>;
 
 beforeAll(async () => {
   server = await startReferenceServer();
-  const issued = await server.tokenFor('wanghao');
+  const issued = await server.tokenFor('liuyang') // a member with only to-dos;
   userId = issued.userId;
   client = createApiClient({ baseUrl: () => server.apiUrl, token: async () => issued.token, timeoutMs: 2000 });
 }, 60_000);

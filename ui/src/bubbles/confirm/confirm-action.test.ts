@@ -15,7 +15,10 @@ function fakeClient() {
   const requests: { path: string; body: unknown; answer(value: unknown): Promise<void>; fail(error: Error): Promise<void> }[] = [];
   const post = (path: string, body: unknown) =>
     new Promise<unknown>((resolve, reject) => {
-      const settle = async (run: () => void) => (run(), await vi.advanceTimersByTimeAsync(0));
+      const settle = async (run: () => void) => {
+        run();
+        await vi.advanceTimersByTimeAsync(0);
+      };
       requests.push({ path, body, answer: (value) => settle(() => resolve(value)), fail: (error) => settle(() => reject(error)) });
     });
   return { requests, post };
