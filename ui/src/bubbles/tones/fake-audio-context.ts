@@ -15,6 +15,12 @@ export interface RecordedNote {
 class FakeParam {
   value = 0;
   events: [string, number, number][] = [];
+  cancelScheduledValues(time: number) {
+    this.events = this.events.filter(([, , at]) => at < time);
+  }
+  setTargetAtTime(value: number, time: number) {
+    this.events.push(['target', value, time]);
+  }
   setValueAtTime(value: number, time: number) {
     this.events.push(['set', value, time]);
   }
@@ -41,7 +47,7 @@ export class FakeAudioContext {
   resumed = 0;
   readonly destination = new FakeNode();
   readonly notes: RecordedNote[] = [];
-  readonly compressors: FakeNode[] = [];
+  private readonly gains: (FakeNode & { gain: FakeParam })[] = [];
 
   constructor(options: { state?: AudioContextState; currentTime?: number } = {}) {
     this.state = options.state ?? 'running';
@@ -57,16 +63,15 @@ export class FakeAudioContext {
     this.state = 'closed';
   }
 
-  createDynamicsCompressor() {
-    const node = Object.assign(new FakeNode(), {
-      threshold: new FakeParam(), knee: new FakeParam(), ratio: new FakeParam(), attack: new FakeParam(), release: new FakeParam(),
-    });
-    this.compressors.push(node);
-    return node;
+  /** Gain stages that lead straight to the output: where every note should meet. */
+  sharedStages() {
+    return this.gains.filter((node) => node.connectedTo.includes(this.destination));
   }
 
   createGain() {
-    return Object.assign(new FakeNode(), { gain: new FakeParam() });
+    const node = Object.assign(new FakeNode(), { gain: new FakeParam() });
+    this.gains.push(node);
+    return node;
   }
 
   createOscillator() {
@@ -84,7 +89,7 @@ export class FakeAudioContext {
           startAt: at,
           stopAt: NaN,
           gain: gain.gain.events,
-          chained: gain !== undefined && context.compressors.includes(gain.connectedTo[0]),
+          chained: gain !== undefined && context.sharedStages().includes(gain.connectedTo[0] as FakeNode & { gain: FakeParam }),
           get disconnected() {
             return { oscillator: oscillator.disconnected, gain: gain.disconnected };
           },

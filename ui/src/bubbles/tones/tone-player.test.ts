@@ -64,13 +64,18 @@ describe('tone player', () => {
     expect(first.notes).toHaveLength(3);
   });
 
-  it('routes a burst of notes through one shared stage', () => {
-    const context = new FakeAudioContext();
+  it('starts every note of a burst and divides their sum by the notes sounding together, until they end', () => {
+    const context = new FakeAudioContext({ currentTime: 1 });
     const { player } = playerWith(context);
     for (let i = 0; i < 10; i++) player.play('success');
-    expect(context.compressors).toHaveLength(1);
-    expect(context.notes).toHaveLength(30);
+    player.play('warn');
+    expect(context.notes).toHaveLength(32);
     expect(context.notes.every((note) => note.chained)).toBe(true);
+    const [stage] = context.sharedStages();
+    expect(context.sharedStages()).toHaveLength(1);
+    const level = stage.gain.events.map(([, value, time]) => [r(time), r(value)]);
+    // 1.00–1.25: ten success notes and the first warn note; 1.25–1.36 ten and the second; 1.36–1.5 the warn note alone.
+    expect(level).toEqual([[1, 1 / 11], [1.12, 1 / 11], [1.24, 1 / 11], [1.25, 1 / 11], [1.36, 1], [1.5, 1]].map(([t, v]) => [r(t), r(v)]));
   });
 
   it('follows the sound setting without a restart, from this page and from another', () => {

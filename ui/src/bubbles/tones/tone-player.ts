@@ -2,9 +2,10 @@
 // made anew when it was closed. Sound follows `pet-sound` as it changes.
 // Nothing here throws: a notice shows whether or not its tone can play.
 import { readSound, watchSetting } from '../../settings/settings';
-import { createLimiter, NOTE_PEAK } from './limiter';
+import { createSharedLevel, type SharedLevel } from './shared-level';
 import { toneFor } from './tone-table';
 
+const NOTE_PEAK = 0.25;
 const NOTE_END_GAIN = 0.001;
 
 export interface SoundSetting {
@@ -35,14 +36,14 @@ export function createTonePlayer(options: TonePlayerOptions = {}): TonePlayer {
   const sound = options.sound ?? appSound;
   let soundOn = sound.read();
   const unwatch = sound.watch(() => (soundOn = sound.read()));
-  let output: { context: BaseAudioContext; limiter: AudioNode } | null = null;
+  let output: { context: BaseAudioContext; level: SharedLevel } | null = null;
 
   const openOutput = () => {
     if (output === null || output.context.state === 'closed') {
       output = null;
       const context = createContext();
       if (context === null) return null;
-      output = { context, limiter: createLimiter(context) };
+      output = { context, level: createSharedLevel(context) };
     }
     const { context } = output;
     if (context.state === 'suspended' && 'resume' in context) {
@@ -57,18 +58,21 @@ export function createTonePlayer(options: TonePlayerOptions = {}): TonePlayer {
         if (!soundOn) return;
         const opened = openOutput();
         if (opened === null) return;
-        const { context, limiter } = opened;
+        const { context, level } = opened;
         const { waveform, notes, noteLength } = toneFor(type);
+        const origin = context.currentTime;
         notes.forEach((frequency, i) => {
-          const start = context.currentTime + i * noteLength;
-          const end = start + noteLength;
+          // Both ends from the origin, so one note ends exactly where the next starts.
+          const start = origin + i * noteLength;
+          const end = origin + (i + 1) * noteLength;
           const oscillator = context.createOscillator();
           const gain = context.createGain();
           oscillator.type = waveform;
           oscillator.frequency.value = frequency;
           gain.gain.setValueAtTime(NOTE_PEAK, start);
           gain.gain.exponentialRampToValueAtTime(NOTE_END_GAIN, end);
-          oscillator.connect(gain).connect(limiter);
+          level.add(start, end);
+          oscillator.connect(gain).connect(level.input);
           oscillator.onended = () => {
             oscillator.disconnect();
             gain.disconnect();
