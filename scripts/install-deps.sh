@@ -13,7 +13,9 @@ packages=(
   # running and testing under a virtual desktop
   xvfb openbox xcompmgr xdotool x11-utils x11-xserver-utils wmctrl imagemagick
   dbus dbus-x11 gnome-keyring webkit2gtk-driver xserver-xorg-video-dummy trayer
-  chromium minisign openssl hyperfine valgrind fonts-noto-cjk
+  chromium minisign openssl hyperfine valgrind fonts-noto-cjk fonts-noto-color-emoji
+  # sound: the notice tones recorded from a private sound server's null sink
+  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio
   # the reference server's benchmark
   wrk
 )

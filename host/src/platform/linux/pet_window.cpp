@@ -28,6 +28,7 @@ PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, Callback
                                          "user-content-manager", webkit_user_content_manager_new(),
                                          "is-controlled-by-automation", automation_controls_views(), nullptr));
     g_object_ref_sink(view_);
+    allow_sound_without_gesture();
     build_window();
     connect_view_signals();
     webkit_web_view_load_uri(view_, page_.start_url.c_str());
@@ -42,6 +43,16 @@ PetWindow::~PetWindow() {
     }
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_unref(view_);
+}
+
+// The pet's notice tones answer events from the server while the user works in
+// another program, so they must play without a press in the page first. These
+// are WebKitGTK's defaults today; setting them keeps a changed default from
+// silencing the pet.
+void PetWindow::allow_sound_without_gesture() {
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    webkit_settings_set_enable_webaudio(settings, TRUE);
+    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
 }
 
 void PetWindow::build_window() {

@@ -34,7 +34,8 @@ function setup(refreshTasksOnDone?: boolean) {
   return { store, refreshes, action, settled, ask };
 }
 
-describe('confirm-action bubble against the reference server', () => {
+// Starting the server takes a few seconds on a busy machine.
+describe('confirm-action bubble against the reference server', { timeout: 30_000 }, () => {
   it.each([
     [undefined, 1],
     [false, 0],
