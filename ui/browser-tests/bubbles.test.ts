@@ -86,7 +86,9 @@ describe('tones', () => {
     const samples = await renderAudio();
     const measured = [0, 0.12, 0.24].map((start) => frequency(samples, start + 0.01, start + 0.09));
     expect(measured.map((hz) => Math.round(hz / 25) * 25)).toEqual([800, 1000, 1200]);
-    const lastAudible = samples.findLastIndex((s) => Math.abs(s) > 1e-3) / SAMPLE_RATE;
+    let last = samples.length - 1;
+    while (last > 0 && Math.abs(samples[last]) <= 1e-3) last--;
+    const lastAudible = last / SAMPLE_RATE;
     expect(lastAudible).toBeGreaterThan(0.3);
     expect(lastAudible).toBeLessThanOrEqual(0.36);
     expect(peak(samples)).toBeGreaterThan(0.2);

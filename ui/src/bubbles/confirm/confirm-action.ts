@@ -4,7 +4,7 @@
 // the question they belong to: an answer arriving after the question was
 // replaced, or closed and asked anew, is dropped.
 import type { ConfirmBubble, ConfirmBubbleStoreState } from '../../stores/confirm-bubble-store';
-import { realTimers, type Timers } from '../timers';
+import { createOneTimer, realTimers, type Timers } from '../timers';
 import { UNKNOWN_ERROR } from './confirm-view-model';
 
 export const DONE_VISIBLE_MS = 1500;
@@ -44,19 +44,13 @@ const succeeded = (answer: unknown) => typeof answer === 'object' && answer !== 
 const failureMessage = (error: unknown) => (error instanceof Error ? error.message : String(error)) || UNKNOWN_ERROR;
 
 export function createConfirmAction(deps: ConfirmActionDependencies): ConfirmAction {
-  const timers = deps.timers ?? realTimers;
+  const doneTimer = createOneTimer(deps.timers ?? realTimers);
   let showing = 0;
-  let doneTimer: unknown = null;
-
-  const cancelDoneTimer = () => {
-    if (doneTimer !== null) timers.clearTimeout(doneTimer);
-    doneTimer = null;
-  };
 
   const unsubscribe = deps.store.subscribe((state, previous) => {
     if (state.bubble === null || isShowingOf(state.bubble, previous.bubble)) {
       showing++;
-      cancelDoneTimer();
+      doneTimer.cancel();
     }
   });
 
@@ -81,10 +75,9 @@ export function createConfirmAction(deps: ConfirmActionDependencies): ConfirmAct
     }
     if (!settle(mine, { state: 'done' })) return;
     if (bubble.refreshTasksOnDone !== false) deps.refreshTasks();
-    doneTimer = timers.setTimeout(() => {
-      doneTimer = null;
+    doneTimer.start(DONE_VISIBLE_MS, () => {
       if (mine === showing) deps.store.getState().dismiss();
-    }, DONE_VISIBLE_MS);
+    });
   };
 
   return {
@@ -100,7 +93,7 @@ export function createConfirmAction(deps: ConfirmActionDependencies): ConfirmAct
     },
     stop() {
       unsubscribe();
-      cancelDoneTimer();
+      doneTimer.cancel();
     },
   };
 }

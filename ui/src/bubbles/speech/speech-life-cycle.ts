@@ -4,7 +4,7 @@
 // the reset. While the bubble is not on show (mini mode, hidden page) the
 // notice waits untimed and starts afresh once it is shown again.
 import type { Notice, NoticeType } from '../../stores/notice-queue';
-import { realTimers, type Timers } from '../timers';
+import { createListeners, createOneTimer, realTimers, type Timers } from '../timers';
 import { shownCharacters } from './notice-text';
 import { CHARACTER_MS, speechTimes, type SpeechTimes } from './speech-timing';
 
@@ -47,28 +47,16 @@ export interface SpeechLifeCycle {
 export function createSpeechLifeCycle(options: SpeechLifeCycleOptions): SpeechLifeCycle {
   const timers = options.timers ?? realTimers;
   const reducedMotion = options.reducedMotion ?? (() => false);
-  const listeners = new Set<() => void>();
+  const listeners = createListeners();
+  const notify = listeners.notify;
+  const timer = createOneTimer(timers);
   let state: State = { kind: 'idle' };
   let onShow = false;
-  let timer: unknown = null;
-
-  const notify = () => {
-    for (const listener of [...listeners]) listener();
-  };
-
-  const cancelTimer = () => {
-    if (timer !== null) timers.clearTimeout(timer);
-    timer = null;
-  };
 
   /** Runs `step` at `at` ms after the notice started. */
   const scheduleAt = (at: number, step: () => void) => {
     if (state.kind !== 'on-show') return;
-    const delay = Math.max(0, state.startedAt + at - timers.now());
-    timer = timers.setTimeout(() => {
-      timer = null;
-      step();
-    }, delay);
+    timer.start(Math.max(0, state.startedAt + at - timers.now()), step);
   };
 
   const update = (view: SpeechView) => {
@@ -109,7 +97,7 @@ export function createSpeechLifeCycle(options: SpeechLifeCycleOptions): SpeechLi
   };
 
   const enter = (notice: Notice, characters: string[]) => {
-    cancelTimer();
+    timer.cancel();
     if (onShow) start(notice, characters);
     else state = { kind: 'waiting', notice, characters };
     notify();
@@ -129,7 +117,7 @@ export function createSpeechLifeCycle(options: SpeechLifeCycleOptions): SpeechLi
       const current = currentNotice();
       if (notice === null) {
         if (current === null) return;
-        cancelTimer();
+        timer.cancel();
         state = { kind: 'idle' };
         notify();
         return;
@@ -144,12 +132,9 @@ export function createSpeechLifeCycle(options: SpeechLifeCycleOptions): SpeechLi
       if (current !== null) enter(current.notice, current.characters);
     },
     view: () => (state.kind === 'on-show' ? state.view : null),
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => void listeners.delete(listener);
-    },
+    subscribe: listeners.subscribe,
     stop() {
-      cancelTimer();
+      timer.cancel();
       listeners.clear();
     },
   };

@@ -3,7 +3,7 @@
 // 1.5 s cycle. While it is hidden (a notice is on show, or the pet is not)
 // its timers stop, and it comes back as it was.
 import { characters } from '../speech/notice-text';
-import { realTimers, type Timers } from '../timers';
+import { createListeners, createOneTimer, realTimers, type Timers } from '../timers';
 import type { ThoughtCloudKind } from '../../settings/signals';
 import { pickAnsweringLine } from './thought-lines';
 
@@ -40,23 +40,14 @@ export function createThoughtCloud(options: ThoughtCloudOptions = {}): ThoughtCl
   const timers = options.timers ?? realTimers;
   const random = options.random ?? Math.random;
   const reducedMotion = options.reducedMotion ?? (() => false);
-  const listeners = new Set<() => void>();
+  const listeners = createListeners();
+  const notify = listeners.notify;
+  const timer = createOneTimer(timers);
   let cloud: (ThoughtCloudView & { still: boolean }) | null = null;
   let count = 0;
   let hidden = false;
-  let timer: unknown = null;
-
-  const notify = () => {
-    for (const listener of [...listeners]) listener();
-  };
-
-  const cancelTimer = () => {
-    if (timer !== null) timers.clearTimeout(timer);
-    timer = null;
-  };
 
   const step = () => {
-    timer = null;
     if (cloud === null) return;
     cloud =
       cloud.revealed < cloud.characters.length
@@ -67,14 +58,14 @@ export function createThoughtCloud(options: ThoughtCloudOptions = {}): ThoughtCl
   };
 
   const schedule = () => {
-    if (cloud === null || hidden || cloud.still || timer !== null) return;
+    if (cloud === null || hidden || cloud.still || timer.pending) return;
     const typing = cloud.revealed < cloud.characters.length;
-    timer = timers.setTimeout(step, typing ? CLOUD_CHARACTER_MS : ELLIPSIS_CYCLE_MS / ELLIPSIS_STEPS);
+    timer.start(typing ? CLOUD_CHARACTER_MS : ELLIPSIS_CYCLE_MS / ELLIPSIS_STEPS, step);
   };
 
   return {
     receive(kind) {
-      cancelTimer();
+      timer.cancel();
       if (kind === 'idle') {
         if (cloud === null) return;
         cloud = null;
@@ -89,17 +80,14 @@ export function createThoughtCloud(options: ThoughtCloudOptions = {}): ThoughtCl
     setHidden(next) {
       if (next === hidden) return;
       hidden = next;
-      if (hidden) cancelTimer();
+      if (hidden) timer.cancel();
       else schedule();
       if (cloud !== null) notify();
     },
     view: () => (hidden || cloud === null ? null : cloud),
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => void listeners.delete(listener);
-    },
+    subscribe: listeners.subscribe,
     stop() {
-      cancelTimer();
+      timer.cancel();
       listeners.clear();
     },
   };
