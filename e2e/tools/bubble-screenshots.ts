@@ -1,0 +1,97 @@
+// Screenshots of vu's bubbles in the real program under Xvfb (openbox and
+// xcompmgr), in both themes, and a contact sheet of them:
+//   npx tsx tools/bubble-screenshots.ts      (needs e2e/build.sh first)
+// Writes docs/bubbles-contact-sheet.png; the single shots go to a temporary folder it prints.
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startDesktop } from '../harness/desktop';
+import { askQuestion, patchQuestion, pushNotice, sendThoughtCloud, waitForPetPage } from '../harness/pet-page';
+import { startProgram } from '../harness/program';
+import { run, sleep } from '../harness/processes';
+import { attachDriver, type PageDriver } from '../harness/webdriver';
+
+const SCREEN = { width: 1280, height: 800 };
+// The pet stands 48 px from the bottom right corner and is 220 px tall; the bubbles rise above it.
+const CROP = { x: SCREEN.width - 400, y: SCREEN.height - 560, width: 400, height: 560 };
+const sheet = fileURLToPath(new URL('../../docs/bubbles-contact-sheet.png', import.meta.url));
+
+type Scene = (page: PageDriver, theme: string) => Promise<void>;
+
+const quiet = (page: PageDriver) =>
+  page.execute(`
+    window.__plumwickPet.notices.setState({ current: null, queue: [] });
+    window.__plumwickPet.confirm.getState().dismiss();
+    window.__plumwickPet.sendThoughtCloud('idle');`);
+
+const question = { id: 'assign-PW-1042', text: '新任务「登录页接入飞书扫码」分给你了，现在开工吗？', pendingAction: { toolName: 'update_task_status', args: {} } };
+const longServerText = '✗ 操作失败: API 500: ' + '服务器内部错误：数据库连接池已耗尽，请求在队列中等待超过 30 秒后被放弃。'.repeat(5);
+
+const scenes: Record<string, Scene> = {
+  'info typing': async (page, theme) => (await pushNotice(page, `${theme} 早上好！今天有 3 个任务等着你 ☀️`), sleep(600)),
+  'info whole': async (page, theme) => (await pushNotice(page, `${theme} 早上好！今天有 3 个任务等着你 ☀️`), sleep(2500)),
+  'warn typing': async (page, theme) => (await pushNotice(page, `${theme} ⚠️ 「接口联调」明天到期`, 'warn'), sleep(500)),
+  'warn whole': async (page, theme) => (await pushNotice(page, `${theme} ⚠️ 「接口联调」明天到期`, 'warn'), sleep(2000)),
+  'success typing': async (page, theme) => (await pushNotice(page, `${theme} 🎉 任务完成，辛苦啦！`, 'success'), sleep(400)),
+  'success whole': async (page, theme) => (await pushNotice(page, `${theme} 🎉 任务完成，辛苦啦！`, 'success'), sleep(2000)),
+  'line break': async (page, theme) => (await pushNotice(page, `${theme} 今日待办：\n1. 评审设计稿\n2. 👨‍👩‍👧 团建报名`), sleep(2500)),
+  'long server text': async (page) => (await pushNotice(page, longServerText, 'warn'), sleep(9800)),
+  'confirm pending': async (page, theme) => {
+    await pushNotice(page, `${theme} 📌 新任务来啦！`);
+    await sleep(1500);
+    await askQuestion(page, question);
+  },
+  'confirm executing': async (page, theme) => {
+    await pushNotice(page, `${theme} 📌 新任务来啦！`);
+    await askQuestion(page, question);
+    await patchQuestion(page, { state: 'executing' });
+    await sleep(1500);
+  },
+  'confirm done': async (page, theme) => {
+    await pushNotice(page, `${theme} 📌 新任务来啦！`);
+    await askQuestion(page, question);
+    await patchQuestion(page, { state: 'done' });
+    await sleep(1500);
+  },
+  'confirm failed': async (page, theme) => {
+    await pushNotice(page, `${theme} 📌 新任务来啦！`);
+    await askQuestion(page, question);
+    await patchQuestion(page, { state: 'failed', error: 'API 409: 任务状态已变更' });
+    await sleep(1500);
+  },
+  'thought cloud': async (page) => (await sendThoughtCloud(page, 'answering'), sleep(2000)),
+};
+
+async function main() {
+  const out = mkdtempSync(join(tmpdir(), 'bubble-shots-'));
+  const desktop = await startDesktop({ windowManager: true, compositor: true, screen: `${SCREEN.width}x${SCREEN.height}` });
+  const program = await startProgram(desktop);
+  const page = await attachDriver(program);
+  const shots: string[] = [];
+  try {
+    await run('xsetroot', ['-solid', '#6b8fb3'], desktop.env);
+    await waitForPetPage(page);
+    await sleep(3000);
+    for (const theme of ['light', 'dark']) {
+      await page.execute(`document.documentElement.${theme === 'dark' ? "setAttribute('data-theme', 'dark')" : "removeAttribute('data-theme')"};`);
+      for (const [name, scene] of Object.entries(scenes)) {
+        await quiet(page);
+        await sleep(300);
+        await scene(page, theme === 'dark' ? '🌙' : '☀');
+        const file = join(out, `${theme} - ${name}.png`);
+        await desktop.screenshot(file);
+        await run('convert', [file, '-crop', `${CROP.width}x${CROP.height}+${CROP.x}+${CROP.y}`, '+repage', file]);
+        shots.push(file);
+      }
+    }
+    await run('montage', ['-label', '%t', '-pointsize', '14', ...shots, '-tile', '7x', '-geometry', '+6+6', '-background', '#ffffff', sheet]);
+    console.log(`contact sheet: ${sheet}\nsingle shots: ${out}`);
+  } finally {
+    await page.close();
+    await program.stop();
+    await desktop.stop();
+  }
+}
+
+await main();
