@@ -17,7 +17,7 @@ const SCREEN = { width: 1280, height: 800 };
 const CROP = { x: SCREEN.width - 400, y: SCREEN.height - 560, width: 400, height: 560 };
 const sheet = fileURLToPath(new URL('../../docs/bubbles-contact-sheet.png', import.meta.url));
 
-type Scene = (page: PageDriver, theme: string) => Promise<void>;
+type Scene = (page: PageDriver, theme: string) => Promise<unknown>;
 
 const quiet = (page: PageDriver) =>
   page.execute(`
