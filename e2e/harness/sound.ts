@@ -32,7 +32,9 @@ export async function startSoundServer(desktop: Desktop): Promise<SoundServer> {
   return {
     env,
     async record(seconds, during) {
-      const recorder = start('parec', ['-d', `${SINK}.monitor`, '--raw', '--format=float32le', `--rate=${SAMPLE_RATE}`, '--channels=1'], { env });
+      // A null sink's monitor only runs while something plays into the sink: silence keeps it running throughout.
+      const silence = start('pacat', ['-d', SINK, '--raw', '--format=float32le', `--rate=${SAMPLE_RATE}`, '--channels=1', '/dev/zero'], { env });
+      const recorder = start('parec', ['-d', `${SINK}.monitor`, '--latency-msec=20', '--raw', '--format=float32le', `--rate=${SAMPLE_RATE}`, '--channels=1'], { env });
       const chunks: Buffer[] = [];
       recorder.child.stdout!.on('data', (chunk: Buffer) => chunks.push(chunk));
       await sleep(300);
@@ -40,6 +42,7 @@ export async function startSoundServer(desktop: Desktop): Promise<SoundServer> {
       await during();
       await sleep(Math.max(0, seconds * 1000 - (Date.now() - startedAt)));
       await recorder.stop();
+      await silence.stop();
       const bytes = Buffer.concat(chunks);
       return new Float32Array(bytes.buffer, bytes.byteOffset, Math.floor(bytes.length / 4));
     },
