@@ -37,7 +37,8 @@ export async function startSoundServer(desktop: Desktop): Promise<SoundServer> {
       const recorder = start('parec', ['-d', `${SINK}.monitor`, '--latency-msec=20', '--raw', '--format=float32le', `--rate=${SAMPLE_RATE}`, '--channels=1'], { env });
       const chunks: Buffer[] = [];
       recorder.child.stdout!.on('data', (chunk: Buffer) => chunks.push(chunk));
-      await sleep(300);
+      // The recorder takes a while to connect; the recording starts once sound flows.
+      await waitFor('the recording to start', () => chunks.length > 0, 10_000);
       const startedAt = Date.now();
       await during();
       await sleep(Math.max(0, seconds * 1000 - (Date.now() - startedAt)));
