@@ -1,23 +1,14 @@
 // The pet's bubbles and tones in the built page in Chromium.
-import { fileURLToPath } from 'node:url';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { installFakeHost, launchBrowser, seedLocalStorage, serveFolder, type StaticSite } from './harness';
+import type { Page } from 'playwright-core';
+import { afterEach, describe, expect, it } from 'vitest';
+import { useBrowserOn } from './browser-session';
+import { BUILT_PAGE, installFakeHost, seedLocalStorage } from './harness';
 
-const dist = fileURLToPath(new URL('../dist', import.meta.url));
 const SAMPLE_RATE = 48000;
 
-let browser: Browser;
-let site: StaticSite;
+const session = useBrowserOn(BUILT_PAGE);
 let page: Page;
 
-beforeAll(async () => {
-  [browser, site] = await Promise.all([launchBrowser(), serveFolder(dist)]);
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
 afterEach(async () => {
   await page?.close();
 });
@@ -30,7 +21,7 @@ interface OpenOptions {
 }
 
 async function openApp(options: OpenOptions = {}): Promise<void> {
-  page = await browser.newPage({ viewport: { width: 900, height: 600 } });
+  page = await session.browser.newPage({ viewport: { width: 900, height: 600 } });
   await installFakeHost(page, { get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
   await seedLocalStorage(page, { 'pet-theme': options.theme ?? 'light' });
   if (options.reducedMotion) await page.emulateMedia({ reducedMotion: 'reduce' });
@@ -49,7 +40,7 @@ async function openApp(options: OpenOptions = {}): Promise<void> {
       [options.offlineAudioSeconds, SAMPLE_RATE] as const,
     );
   }
-  await page.goto(site.url);
+  await page.goto(session.site.url);
   await page.waitForFunction(() => '__plumwickPet' in window, null, { timeout: 5000 });
 }
 

@@ -1,10 +1,10 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { sendThoughtCloud } from '../settings/signals';
-import { useConfirmBubbleStore } from '../stores/confirm-bubble-store';
-import { useNoticeQueue } from '../stores/notice-queue';
-import { useUserStore } from '../stores/user-store';
+import { sendThoughtCloud } from '../shared/signals';
+import { useConfirmBubbleStore } from './confirm-bubble-store';
+import { useNoticeQueue } from '../shared/stores/notice-queue';
+import { useUserStore } from '../shared/stores/user-store';
 import { BubbleLayer } from './BubbleLayer';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

@@ -2,7 +2,7 @@
 // anchor of no size: its position is the bubbles' common bottom edge, centred
 // on the pet; the window shell places it and says whether the full pet is on
 // show.
-import { useNoticeQueue } from '../stores/notice-queue';
+import { useNoticeQueue } from '../shared/stores/notice-queue';
 import { ConfirmBubble } from './confirm/ConfirmBubble';
 import { usePageVisible } from './page-visibility';
 import { SpeechBubble } from './speech/SpeechBubble';

@@ -2,10 +2,10 @@
 // long question grows upwards and the buttons stay in the area the window
 // shell reserves for taking clicks.
 import { useEffect, useState } from 'react';
-import { postApi } from '../../../work/api/client';
-import { sendRefreshTasks } from '../../settings/signals';
-import { useConfirmBubbleStore, type ConfirmBubble as Bubble } from '../../stores/confirm-bubble-store';
-import { useUserStore } from '../../stores/user-store';
+import { postApi } from '../../shared/api/client';
+import { sendRefreshTasks } from '../../shared/signals';
+import { useConfirmBubbleStore, type ConfirmBubble as Bubble } from '../confirm-bubble-store';
+import { useUserStore } from '../../shared/stores/user-store';
 import { createConfirmAction, type ConfirmAction, type ConfirmActionDependencies } from './confirm-action';
 import { confirmViewModel } from './confirm-view-model';
 

@@ -1,10 +1,10 @@
 // @vitest-environment node
 // The confirm-action bubble's buttons against the reference project server.
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { createApiClient } from '../../../work/api/client';
-import type { ListResponse, Task } from '../../../work/api/records';
-import { startReferenceServer, type ReferenceServer } from '../../../work/api/reference-server';
-import { createConfirmBubbleStore } from '../../stores/confirm-bubble-store';
+import { createApiClient } from '../../shared/api/client';
+import type { ListResponse, Task } from '../../shared/api/records';
+import { startReferenceServer, type ReferenceServer } from '../../shared/api/reference-server';
+import { createConfirmBubbleStore } from '../confirm-bubble-store';
 import { createConfirmAction } from './confirm-action';
 
 let server: ReferenceServer;

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createConfirmBubbleStore, type ConfirmRequest } from '../../stores/confirm-bubble-store';
+import { createConfirmBubbleStore, type ConfirmRequest } from '../confirm-bubble-store';
 import { fakeTimers } from '../test-timers';
 import { createConfirmAction, type ConfirmAction } from './confirm-action';
 

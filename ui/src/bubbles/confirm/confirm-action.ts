@@ -3,7 +3,7 @@
 // the timer that removes a finished bubble act only on the very showing of
 // the question they belong to: an answer arriving after the question was
 // replaced, or closed and asked anew, is dropped.
-import type { ConfirmBubble, ConfirmBubbleStoreState } from '../../stores/confirm-bubble-store';
+import type { ConfirmBubble, ConfirmBubbleStoreState } from '../confirm-bubble-store';
 import { createOneTimer, realTimers, type Timers } from '../timers';
 import { UNKNOWN_ERROR } from './confirm-view-model';
 

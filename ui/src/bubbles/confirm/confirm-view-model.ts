@@ -1,5 +1,5 @@
 // What the confirm-action bubble says and offers in each state.
-import type { ConfirmBubble } from '../../stores/confirm-bubble-store';
+import type { ConfirmBubble } from '../confirm-bubble-store';
 
 export const DEFAULT_CONFIRM_LABEL = '✓ 立即开工';
 export const DEFAULT_CANCEL_LABEL = '⏰ 稍后再说';

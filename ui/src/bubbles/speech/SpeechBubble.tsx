@@ -1,7 +1,7 @@
 // The notice on show, typed out over the pet. The typed text is hidden from
 // screen readers; a polite live region receives each whole text once instead.
 import { useEffect, useState } from 'react';
-import { useNoticeQueue } from '../../stores/notice-queue';
+import { useNoticeQueue } from '../../shared/stores/notice-queue';
 import { prefersReducedMotion } from '../page-visibility';
 import { useMachineView } from '../use-machine-view';
 import { createSpeechBubbleController, type NoticeQueueAccess } from './speech-bubble-controller';

@@ -1,6 +1,6 @@
 // Ties a speech life cycle to a notice queue: the queue's `current` drives it
 // and its timer calls the queue's `dismiss`.
-import type { NoticeQueueState } from '../../stores/notice-queue';
+import type { NoticeQueueState } from '../../shared/stores/notice-queue';
 import type { Timers } from '../timers';
 import { createSpeechLifeCycle, type SpeechLifeCycle } from './speech-life-cycle';
 

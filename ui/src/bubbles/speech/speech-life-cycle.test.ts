@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createNoticeQueue, setNoticeTone, type NoticeType } from '../../stores/notice-queue';
+import { createNoticeQueue, setNoticeTone, type NoticeType } from '../../shared/stores/notice-queue';
 import { fakeTimers } from '../test-timers';
 import type { Timers } from '../timers';
 import { createSpeechBubbleController } from './speech-bubble-controller';

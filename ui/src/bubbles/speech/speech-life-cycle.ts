@@ -3,7 +3,7 @@
 // report of the same notice changes nothing, and another notice starts from
 // the reset. While the bubble is not on show (mini mode, hidden page) the
 // notice waits untimed and starts afresh once it is shown again.
-import type { Notice, NoticeType } from '../../stores/notice-queue';
+import type { Notice, NoticeType } from '../../shared/stores/notice-queue';
 import { createListeners, createOneTimer, realTimers, type Timers } from '../timers';
 import { shownCharacters } from './notice-text';
 import { CHARACTER_MS, speechTimes, type SpeechTimes } from './speech-timing';

@@ -4,7 +4,7 @@
 // its timers stop, and it comes back as it was.
 import { characters } from '../speech/notice-text';
 import { createListeners, createOneTimer, realTimers, type Timers } from '../timers';
-import type { ThoughtCloudKind } from '../../settings/signals';
+import type { ThoughtCloudKind } from '../../shared/signals';
 import { pickAnsweringLine } from './thought-lines';
 
 export const CLOUD_CHARACTER_MS = 55;

@@ -1,6 +1,6 @@
 // Gives the notice queue its tone: from now on every accepted notice plays
 // the tone of its type. Returns the function that stops it.
-import { setNoticeTone } from '../../stores/notice-queue';
+import { setNoticeTone } from '../../shared/stores/notice-queue';
 import { createTonePlayer, type TonePlayerOptions } from './tone-player';
 
 export function startNoticeTones(options?: TonePlayerOptions): () => void {

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { writeSound } from '../../settings/settings';
+import { writeSound } from '../../shared/storage/settings';
 import { FakeAudioContext } from './fake-audio-context';
 import { createTonePlayer, type TonePlayer } from './tone-player';
 

@@ -1,7 +1,7 @@
 // Plays a notice's tone through one audio output, made on first use and
 // made anew when it was closed. Sound follows `pet-sound` as it changes.
 // Nothing here throws: a notice shows whether or not its tone can play.
-import { readSound, watchSetting } from '../../settings/settings';
+import { readSound, watchSetting } from '../../shared/storage/settings';
 import { createSharedLevel, type SharedLevel } from './shared-level';
 import { toneFor } from './tone-table';
 

@@ -1,5 +1,5 @@
 // The tone each notice type plays; any other type plays the `info` tone.
-import type { NoticeType } from '../../stores/notice-queue';
+import type { NoticeType } from '../../shared/stores/notice-queue';
 
 export interface Tone {
   waveform: OscillatorType;
