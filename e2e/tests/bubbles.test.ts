@@ -1,69 +1,57 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { screenshotOnFailure } from '../harness/artifacts';
-import { startDesktop, type Desktop } from '../harness/desktop';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { bubbleFacts, pushNotice, waitForPetPage } from '../harness/pet-page';
-import { startProgram, type Program } from '../harness/program';
 import { sleep, waitFor } from '../harness/processes';
+import { useSession } from '../harness/session';
 import { pitches, startSoundServer, type SoundServer } from '../harness/sound';
-import { attachDriver, type PageDriver } from '../harness/webdriver';
-import { xdotool } from '../harness/x11';
 
 describe('vu speaks over its head in the real program', () => {
-  let desktop: Desktop;
+  const session = useSession({ desktop: { windowManager: true, compositor: true, screen: '1280x800' }, program: false });
   let sound: SoundServer;
-  let program: Program;
-  let page: PageDriver;
-  screenshotOnFailure(() => desktop);
+  const facts = () => bubbleFacts(session.page);
 
   beforeAll(async () => {
-    desktop = await startDesktop({ windowManager: true, compositor: true, screen: '1280x800' });
-    sound = await startSoundServer(desktop);
-    program = await startProgram(desktop, { PULSE_SERVER: sound.env.PULSE_SERVER });
-    page = await attachDriver(program);
-    await waitForPetPage(page);
-  });
-  afterAll(async () => {
-    await page?.close();
-    await program?.stop();
-    await sound?.stop();
-    await desktop?.stop();
+    sound = await startSoundServer(session.desktop);
+    session.onTeardown(() => sound.stop());
+    await session.startProgram({ env: { PULSE_SERVER: sound.env.PULSE_SERVER } });
+    await waitForPetPage(session.page);
   });
 
   it('plays a success notice as 800, 1000 and 1200 Hz, with no press in the page before', async () => {
-    const recording = await sound.record(2, () => pushNotice(page, '任务完成！', 'success'));
+    const recording = await sound.record(2, () => pushNotice(session.page, '任务完成！', 'success'));
     const heard = pitches(recording).filter((p) => p.seconds >= 0.03);
     expect(heard.map((p) => Math.round(p.hz / 50) * 50)).toEqual([800, 1000, 1200]);
     expect(heard[2].at - heard[0].at).toBeCloseTo(0.24, 1);
   });
 
   it('types a notice with Chinese and emoji, shows it whole, and takes it away after 8 s', async () => {
-    await waitFor('the bubble from before to go', async () => (await bubbleFacts(page)).current === null);
+    await waitFor('the bubble from before to go', async () => (await facts()).current === null);
     const text = '早上好 👨‍👩‍👧 今天有 3 个任务 🇨🇳';
-    await pushNotice(page, text);
+    await pushNotice(session.page, text);
     await sleep(300);
-    const early = await bubbleFacts(page);
+    const early = await facts();
     expect(early.speech!.length).toBeGreaterThan(0);
     expect(early.speech!.length).toBeLessThan(text.length);
     expect(text.startsWith(early.speech!)).toBe(true);
     await sleep(2500);
-    expect((await bubbleFacts(page)).speech).toBe(text);
+    expect((await facts()).speech).toBe(text);
     await sleep(6000);
-    expect((await bubbleFacts(page)).speech).toBeNull();
+    expect((await facts()).speech).toBeNull();
   });
 
   it('holds a notice untimed while the window is hidden, and gives it its whole time once shown', async () => {
-    await xdotool(desktop, 'key', 'ctrl+shift+p');
-    await waitFor('the page to be hidden', async () => (await bubbleFacts(page)).visibility === 'hidden');
-    await pushNotice(page, '窗口藏起来时来的通知');
+    const text = '窗口藏起来时来的通知';
+    await session.xdotool('key', 'ctrl+shift+p');
+    await waitFor('the page to be hidden', async () => (await facts()).visibility === 'hidden');
+    await pushNotice(session.page, text);
     await sleep(9000);
-    const hidden = await bubbleFacts(page);
+    const hidden = await facts();
     expect(hidden.current).not.toBeNull();
     expect(hidden.speech).toBeNull();
-    await xdotool(desktop, 'key', 'ctrl+shift+p');
-    await waitFor('the page to be visible', async () => (await bubbleFacts(page)).visibility === 'visible');
+    await session.xdotool('key', 'ctrl+shift+p');
+    await waitFor('the page to be visible', async () => (await facts()).visibility === 'visible');
     await sleep(200);
-    const shown = await bubbleFacts(page);
+    const shown = await facts();
     expect(shown.current).toBe(hidden.current);
-    expect(shown.speech!.length).toBeLessThan('窗口藏起来时来的通知'.length);
+    expect(shown.speech!.length).toBeLessThan(text.length);
   });
 });

@@ -6,6 +6,7 @@ import type { ListResponse, Task } from '../../shared/api/records';
 import { startReferenceServer, type ReferenceServer } from '../../shared/api/reference-server';
 import { createConfirmBubbleStore } from '../confirm-bubble-store';
 import { createConfirmAction } from './confirm-action';
+import { confirmViewModel } from './confirm-view-model';
 
 let server: ReferenceServer;
 let userId: string;
@@ -56,7 +57,7 @@ describe('confirm-action bubble against the reference server', { timeout: 30_000
     t.ask('delete_everything', {});
     t.action.confirm();
     await t.settled();
-    expect(t.store.getState().bubble).toMatchObject({ state: 'failed', error: '未知操作: delete_everything' });
+    expect(confirmViewModel(t.store.getState().bubble!).text).toBe('❌ 操作失败：未知操作: delete_everything');
     t.action.stop();
   });
 

@@ -1,6 +1,6 @@
 // Ties a speech life cycle to a notice queue: the queue's `current` drives it
 // and its timer calls the queue's `dismiss`.
-import type { NoticeQueueState } from '../../shared/stores/notice-queue';
+import type { Notice, NoticeQueueState } from '../../shared/stores/notice-queue';
 import type { Timers } from '../timers';
 import { createSpeechLifeCycle, type SpeechLifeCycle } from './speech-life-cycle';
 
@@ -17,8 +17,16 @@ export interface SpeechBubbleControllerOptions {
 
 export function createSpeechBubbleController(queue: NoticeQueueAccess, options: SpeechBubbleControllerOptions = {}): SpeechLifeCycle {
   const lifeCycle = createSpeechLifeCycle({ ...options, dismiss: () => queue.getState().dismiss() });
-  lifeCycle.setNotice(queue.getState().current);
-  const unsubscribe = queue.subscribe((state) => lifeCycle.setNotice(state.current));
+  // Runs inside the queue's `push`; whatever goes wrong here must not reach its caller.
+  const follow = (notice: Notice | null) => {
+    try {
+      lifeCycle.setNotice(notice);
+    } catch (error) {
+      console.error('speech bubble:', error);
+    }
+  };
+  follow(queue.getState().current);
+  const unsubscribe = queue.subscribe((state) => follow(state.current));
   return {
     ...lifeCycle,
     stop() {

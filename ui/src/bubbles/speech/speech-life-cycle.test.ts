@@ -130,6 +130,17 @@ describe('speech bubble life cycle', () => {
     expect(t.queue.getState().current).toBeNull();
   });
 
+  it('never throws into push, even when the bubble fails', () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const queue = createNoticeQueue();
+    speech = createSpeechBubbleController(queue, { timers: fakeTimers, log: () => { throw new Error('console gone'); } });
+    speech.setOnShow(true);
+    expect(() => queue.getState().push(text(300))).not.toThrow();
+    expect(queue.getState().current?.text).toBe(text(300));
+    expect(error).toHaveBeenCalled();
+    error.mockRestore();
+  });
+
   it('with reduced motion shows the text whole at once and keeps its times', () => {
     const t = setup({ reducedMotion: true });
     speech = t.speech;
