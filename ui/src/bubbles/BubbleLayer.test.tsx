@@ -6,6 +6,7 @@ import { useConfirmBubbleStore } from './confirm-bubble-store';
 import { useNoticeQueue } from '../shared/stores/notice-queue';
 import { useUserStore } from '../shared/stores/user-store';
 import { BubbleLayer } from './BubbleLayer';
+import { startConfirmButtons } from './confirm/confirm-buttons';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -92,6 +93,18 @@ describe('bubble layer', () => {
     expect([...host.querySelectorAll('.confirm-bubble button')].map((b) => b.textContent)).toEqual(buttons);
     expect(host.querySelector('b')).toBeNull();
     expect(announced()).toEqual(['', text]);
+  });
+
+  it('sends the action on the primary button through the page-wide buttons, which outlive the view', async () => {
+    const post = vi.fn(() => new Promise<unknown>(() => {}));
+    const stop = startConfirmButtons({ store: useConfirmBubbleStore, userId: () => 'u-1', post, refreshTasks: () => {} });
+    mount();
+    act(() => useConfirmBubbleStore.getState().show({ id: 'q', text: '开工吗？', pendingAction: { toolName: 't', args: {} } }));
+    act(() => host.querySelector<HTMLButtonElement>('.confirm-bubble__primary')!.click());
+    expect(post).toHaveBeenCalledTimes(1);
+    expect($('.confirm-bubble__text')!.textContent).toBe('处理中…');
+    expect(host.querySelectorAll('.confirm-bubble button')).toHaveLength(0);
+    stop();
   });
 
   it('closes a question on the secondary button', () => {

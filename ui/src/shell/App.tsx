@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { BubbleLayer, startNoticeTones } from '../bubbles';
+import { BubbleLayer, startBubbles } from '../bubbles';
 import { startPetBehaviour } from '../pet/behaviour/start-pet-behaviour';
 import { PetRenderer } from '../pet/PetRenderer';
 import { usePetStateStore } from '../shared/stores/pet-state-store';
@@ -14,7 +14,7 @@ const BUBBLE_LINE = 0.15;
 export function App() {
   const anim = usePetStateStore((state) => state.anim);
   useEffect(() => startPetBehaviour(), []);
-  useEffect(() => startNoticeTones(), []);
+  useEffect(() => startBubbles(), []);
   return (
     <div style={{ position: 'fixed', right: 48, bottom: 48, width: PET_SIZE, height: PET_SIZE }}>
       <PetRenderer width={PET_SIZE} height={PET_SIZE} anim={anim} onReady={(names) => console.log('Spine ready:', names)} />
