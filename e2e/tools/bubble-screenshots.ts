@@ -6,7 +6,7 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startDesktop } from '../harness/desktop';
+import { startDesktop, type Desktop } from '../harness/desktop';
 import { askQuestion, patchQuestion, pushNotice, sendThoughtCloud, waitForPetPage } from '../harness/pet-page';
 import { startProgram } from '../harness/program';
 import { run, sleep } from '../harness/processes';
@@ -18,12 +18,6 @@ const CROP = { x: SCREEN.width - 400, y: SCREEN.height - 560, width: 400, height
 const sheet = fileURLToPath(new URL('../../docs/bubbles-contact-sheet.png', import.meta.url));
 
 type Scene = (page: PageDriver, theme: string) => Promise<unknown>;
-
-const quiet = (page: PageDriver) =>
-  page.execute(`
-    window.__plumwickPet.notices.setState({ current: null, queue: [] });
-    window.__plumwickPet.confirm.getState().dismiss();
-    window.__plumwickPet.sendThoughtCloud('idle');`);
 
 const question = { id: 'assign-PW-1042', text: '新任务「登录页接入飞书扫码」分给你了，现在开工吗？', pendingAction: { toolName: 'update_task_status', args: {} } };
 const longServerText = '✗ 操作失败: API 500: ' + '服务器内部错误：数据库连接池已耗尽，请求在队列中等待超过 30 秒后被放弃。'.repeat(5);
@@ -63,33 +57,39 @@ const scenes: Record<string, Scene> = {
   'thought cloud': async (page) => (await sendThoughtCloud(page, 'answering'), sleep(2000)),
 };
 
+/** A fresh program for each scene: WebKitGTK without DMA-BUF leaves what a transparent page area showed before, so bubbles of one scene would still show in the next. */
+async function shoot(desktop: Desktop, theme: string, scene: Scene, file: string) {
+  const program = await startProgram(desktop);
+  const page = await attachDriver(program);
+  try {
+    await waitForPetPage(page);
+    await page.execute(`document.documentElement.${theme === 'dark' ? "setAttribute('data-theme', 'dark')" : "removeAttribute('data-theme')"};`);
+    await sleep(2500);
+    await scene(page, theme === 'dark' ? '🌙' : '☀');
+    await desktop.screenshot(file);
+    await run('convert', [file, '-crop', `${CROP.width}x${CROP.height}+${CROP.x}+${CROP.y}`, '+repage', file]);
+  } finally {
+    await page.close();
+    await program.stop();
+  }
+}
+
 async function main() {
   const out = mkdtempSync(join(tmpdir(), 'bubble-shots-'));
   const desktop = await startDesktop({ windowManager: true, compositor: true, screen: `${SCREEN.width}x${SCREEN.height}` });
-  const program = await startProgram(desktop);
-  const page = await attachDriver(program);
   const shots: string[] = [];
   try {
     await run('xsetroot', ['-solid', '#6b8fb3'], desktop.env);
-    await waitForPetPage(page);
-    await sleep(3000);
     for (const theme of ['light', 'dark']) {
-      await page.execute(`document.documentElement.${theme === 'dark' ? "setAttribute('data-theme', 'dark')" : "removeAttribute('data-theme')"};`);
       for (const [name, scene] of Object.entries(scenes)) {
-        await quiet(page);
-        await sleep(300);
-        await scene(page, theme === 'dark' ? '🌙' : '☀');
         const file = join(out, `${theme} - ${name}.png`);
-        await desktop.screenshot(file);
-        await run('convert', [file, '-crop', `${CROP.width}x${CROP.height}+${CROP.x}+${CROP.y}`, '+repage', file]);
+        await shoot(desktop, theme, scene, file);
         shots.push(file);
       }
     }
     await run('montage', ['-label', '%t', '-pointsize', '14', ...shots, '-tile', '7x', '-geometry', '+6+6', '-background', '#ffffff', sheet]);
     console.log(`contact sheet: ${sheet}\nsingle shots: ${out}`);
   } finally {
-    await page.close();
-    await program.stop();
     await desktop.stop();
   }
 }
