@@ -7,14 +7,6 @@ export function pushNotice(page: PageDriver, text: string, type: 'info' | 'warn'
   return page.execute('window.__plumwickPet.notices.getState().push(arguments[0], arguments[1]);', text, type);
 }
 
-export function askQuestion(page: PageDriver, request: Record<string, unknown>): Promise<void> {
-  return page.execute('window.__plumwickPet.confirm.getState().show(arguments[0]);', request);
-}
-
-export function patchQuestion(page: PageDriver, fields: Record<string, unknown>): Promise<void> {
-  return page.execute('window.__plumwickPet.confirm.getState().patch(arguments[0]);', fields);
-}
-
 export function sendThoughtCloud(page: PageDriver, kind: 'answering' | 'idle'): Promise<void> {
   return page.execute('window.__plumwickPet.sendThoughtCloud(arguments[0]);', kind);
 }

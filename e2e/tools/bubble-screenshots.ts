@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startDesktop, type Desktop } from '../harness/desktop';
-import { askQuestion, patchQuestion, pushNotice, sendThoughtCloud, waitForPetPage } from '../harness/pet-page';
+import { pushNotice, sendThoughtCloud, waitForPetPage } from '../harness/pet-page';
 import { startProgram } from '../harness/program';
 import { run, sleep } from '../harness/processes';
 import { attachDriver, type PageDriver } from '../harness/webdriver';
@@ -22,6 +22,16 @@ type Scene = (page: PageDriver, theme: string) => Promise<unknown>;
 const question = { id: 'assign-PW-1042', text: '新任务「登录页接入飞书扫码」分给你了，现在开工吗？', pendingAction: { toolName: 'update_task_status', args: {} } };
 const longServerText = '✗ 操作失败: API 500: ' + '服务器内部错误：数据库连接池已耗尽，请求在队列中等待超过 30 秒后被放弃。'.repeat(5);
 
+const assignmentNotice = '📌 新任务「登录页接入飞书扫码」分给你了：优先级 P1，截止本周五。设计稿和接口文档都在任务描述里，有问题随时找林晓峰。vu 会帮你盯着进度～';
+
+/** The question over a speech bubble, put in its state in one step, so no other state is ever drawn. */
+async function confirmScene(page: PageDriver, theme: string, fields: Record<string, unknown>) {
+  await pushNotice(page, `${theme} ${assignmentNotice}`);
+  await sleep(5000);
+  await page.execute('const c = window.__plumwickPet.confirm.getState(); c.show(arguments[0]); c.patch(arguments[1]);', question, fields);
+  await sleep(800);
+}
+
 const scenes: Record<string, Scene> = {
   'info typing': async (page, theme) => (await pushNotice(page, `${theme} 早上好！今天有 3 个任务等着你 ☀️`), sleep(600)),
   'info whole': async (page, theme) => (await pushNotice(page, `${theme} 早上好！今天有 3 个任务等着你 ☀️`), sleep(2500)),
@@ -31,29 +41,10 @@ const scenes: Record<string, Scene> = {
   'success whole': async (page, theme) => (await pushNotice(page, `${theme} 🎉 任务完成，辛苦啦！`, 'success'), sleep(2000)),
   'line break': async (page, theme) => (await pushNotice(page, `${theme} 今日待办：\n1. 评审设计稿\n2. 👨‍👩‍👧 团建报名`), sleep(2500)),
   'long server text': async (page) => (await pushNotice(page, longServerText, 'warn'), sleep(9800)),
-  'confirm pending': async (page, theme) => {
-    await pushNotice(page, `${theme} 📌 新任务来啦！`);
-    await sleep(1500);
-    await askQuestion(page, question);
-  },
-  'confirm executing': async (page, theme) => {
-    await pushNotice(page, `${theme} 📌 新任务来啦！`);
-    await askQuestion(page, question);
-    await patchQuestion(page, { state: 'executing' });
-    await sleep(1500);
-  },
-  'confirm done': async (page, theme) => {
-    await pushNotice(page, `${theme} 📌 新任务来啦！`);
-    await askQuestion(page, question);
-    await patchQuestion(page, { state: 'done' });
-    await sleep(1500);
-  },
-  'confirm failed': async (page, theme) => {
-    await pushNotice(page, `${theme} 📌 新任务来啦！`);
-    await askQuestion(page, question);
-    await patchQuestion(page, { state: 'failed', error: 'API 409: 任务状态已变更' });
-    await sleep(1500);
-  },
+  'confirm pending': (page, theme) => confirmScene(page, theme, {}),
+  'confirm executing': (page, theme) => confirmScene(page, theme, { state: 'executing' }),
+  'confirm done': (page, theme) => confirmScene(page, theme, { state: 'done' }),
+  'confirm failed': (page, theme) => confirmScene(page, theme, { state: 'failed', error: 'API 409: 任务状态已变更' }),
   'thought cloud': async (page) => (await sendThoughtCloud(page, 'answering'), sleep(2000)),
 };
 

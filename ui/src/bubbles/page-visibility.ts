@@ -8,7 +8,3 @@ function subscribe(listener: () => void): () => void {
 }
 
 export const usePageVisible = (): boolean => useSyncExternalStore(subscribe, () => document.visibilityState !== 'hidden');
-
-/** Asked for by the system; read when a text starts, so a change applies from the next one. */
-export const prefersReducedMotion = (): boolean =>
-  typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;

@@ -2,7 +2,7 @@
 // screen readers; a polite live region receives each whole text once instead.
 import { useEffect, useState } from 'react';
 import { useNoticeQueue } from '../../shared/stores/notice-queue';
-import { prefersReducedMotion } from '../page-visibility';
+import { prefersReducedMotion } from '../reduced-motion';
 import { useMachineView } from '../use-machine-view';
 import { createSpeechBubbleController, type NoticeQueueAccess } from './speech-bubble-controller';
 import type { SpeechLifeCycle, SpeechView } from './speech-life-cycle';

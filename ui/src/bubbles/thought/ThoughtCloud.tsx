@@ -1,7 +1,7 @@
 // The thought cloud over the pet, fed by the in-page thought-cloud channel.
 import { useEffect, useState } from 'react';
 import { onThoughtCloud } from '../../shared/signals';
-import { prefersReducedMotion } from '../page-visibility';
+import { prefersReducedMotion } from '../reduced-motion';
 import { useMachineView } from '../use-machine-view';
 import { createThoughtCloud, type ThoughtCloud as Cloud } from './thought-cloud';
 
