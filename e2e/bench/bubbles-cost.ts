@@ -26,13 +26,13 @@ const INSTRUMENT = `
   const original = window.setTimeout;
   window.setTimeout = (callback, ms, ...args) => original(() => {
     record.fired++;
-    const before = document.querySelector('.speech-bubble')?.textContent ?? null;
+    const before = document.querySelector('.speech-bubble__typed')?.textContent ?? null;
     const start = performance.now();
     callback(...args);
     queueMicrotask(() => queueMicrotask(() => {
-      const bubble = document.querySelector('.speech-bubble');
-      if (!bubble || bubble.textContent === before) return;
-      bubble.getBoundingClientRect();
+      const typed = document.querySelector('.speech-bubble__typed');
+      if (!typed || typed.textContent === before) return;
+      typed.getBoundingClientRect();
       record.perCharacter.push(performance.now() - start);
     }));
   }, ms);

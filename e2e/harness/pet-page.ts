@@ -24,7 +24,7 @@ export function bubbleFacts(page: PageDriver): Promise<BubbleFacts> {
   return page.execute(`
     const text = (selector) => document.querySelector(selector)?.textContent ?? null;
     return {
-      speech: text('.speech-bubble'),
+      speech: text('.speech-bubble__typed'),
       current: window.__plumwickPet.notices.getState().current?.id ?? null,
       confirm: text('.confirm-bubble'),
       cloud: text('.thought-cloud'),

@@ -44,13 +44,16 @@ describe('bubble layer', () => {
     act(() => useNoticeQueue.getState().push(text, 'warn'));
     run(45 * 3);
     const bubble = $('.speech-bubble')!;
+    const typed = () => $('.speech-bubble__typed')!.textContent;
     expect(bubble.className).toContain('speech-bubble--warn');
-    expect(bubble.textContent).toBe('<im');
+    expect(typed()).toBe('<im');
+    expect($('.speech-bubble__rest')!.textContent).toBe(text.slice(3));
     expect($('.speech-bubble .typing-cursor')).not.toBeNull();
     expect(host.querySelector('img')).toBeNull();
     expect(announced()).toEqual([text, '']);
     run(45 * 40);
-    expect(bubble.textContent).toBe(text);
+    expect(typed()).toBe(text);
+    expect($('.speech-bubble__rest')).toBeNull();
     expect($('.speech-bubble .typing-cursor')).toBeNull();
     expect(bubble.getAttribute('aria-hidden')).toBe('true');
     run(8000);

@@ -33,12 +33,19 @@ export function SpeechBubble({ onShow, queue = useNoticeQueue }: SpeechBubblePro
   );
 }
 
+/**
+ * The untyped rest is laid out but not drawn, so the bubble has its final
+ * size from the first character: a typed character repaints the text, not a
+ * growing bubble, and lines do not jump as they wrap.
+ */
 export function SpeechBubbleView({ view }: { view: SpeechView }) {
-  const typed = view.revealed >= view.characters.length ? view.text : view.characters.slice(0, view.revealed).join('');
+  const typing = view.phase === 'typing';
+  const typed = typing ? view.characters.slice(0, view.revealed).join('') : view.text;
   return (
     <div className={`speech-bubble speech-bubble--${view.type}${view.phase === 'fading' ? ' is-fading' : ''}`} aria-hidden="true" data-notice={view.id}>
-      {typed}
-      {view.phase === 'typing' && <span className="typing-cursor" />}
+      <span className="speech-bubble__typed">{typed}</span>
+      {typing && <span className="typing-cursor" />}
+      {typing && <span className="speech-bubble__rest">{view.characters.slice(view.revealed).join('')}</span>}
     </div>
   );
 }
