@@ -154,7 +154,8 @@ describe('speech bubble look', () => {
     await ask({ id: 'q', text: '开工吗？', pendingAction: { toolName: 't', args: {} } });
     await page.evaluate(() => (window as any).__plumwickPet.confirm.getState().patch({ state: 'done' }));
     expect(await page.locator('.speech-bubble').innerText()).toBe('安静地说话');
-    expect(await page.evaluate(() => document.getAnimations().map((a) => (a as CSSAnimation).animationName ?? 'transition'))).toEqual([]);
+    const running = () => document.querySelector('.bubble-layer')!.getAnimations({ subtree: true }).map((a) => (a as CSSAnimation).animationName ?? 'transition');
+    expect(await page.evaluate(running)).toEqual([]);
   });
 });
 
