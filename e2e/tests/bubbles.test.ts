@@ -17,7 +17,8 @@ describe('vu speaks over its head in the real program', () => {
   });
 
   it('plays a success notice as 800, 1000 and 1200 Hz, with no press in the page before', async () => {
-    const recording = await sound.record(2, () => pushNotice(session.page, '任务完成！', 'success'));
+    // Long enough for a busy machine: the page makes its audio output on this first tone.
+    const recording = await sound.record(4, () => pushNotice(session.page, '任务完成！', 'success'));
     const heard = pitches(recording).filter((p) => p.seconds >= 0.03);
     expect(heard.map((p) => Math.round(p.hz / 50) * 50)).toEqual([800, 1000, 1200]);
     expect(heard[2].at - heard[0].at).toBeCloseTo(0.24, 1);
