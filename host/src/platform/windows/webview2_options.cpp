@@ -9,6 +9,9 @@ namespace {
 
 // The browser version this SDK release was made for; an older runtime is refused.
 constexpr wchar_t kTargetBrowserVersion[] = L"156.0.4314.35";
+// The pet's notice tones answer server events while the user works in another
+// program, so they must play without a press in the page first.
+constexpr wchar_t kBrowserArguments[] = L"--autoplay-policy=no-user-gesture-required";
 
 // Strings handed out through COM belong to the caller, who frees them with CoTaskMemFree.
 HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
@@ -57,7 +60,9 @@ public:
             new SchemeRegistration(std::move(scheme))));
     }
 
-    HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override { return copy_out(L"", value); }
+    HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
+        return copy_out(kBrowserArguments, value);
+    }
     HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return copy_out(L"", value); }
     HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR) override { return E_NOTIMPL; }
