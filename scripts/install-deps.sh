@@ -27,10 +27,26 @@ test_packages=(
   pulseaudio pulseaudio-utils
   # the reference server's benchmark
   wrk
+  # the Windows cross-build, its tests under Wine and its setup program (scripts/build-windows.sh)
+  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis wixl
+  dpkg-dev autoconf automake libtool
 )
+
+# The Windows build cross-compiles libsodium and Brotli from Debian's source
+# packages, which apt finds only with a deb-src entry.
+add_source_packages() {
+  grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && return 0
+  grep -qs '^deb-src' /etc/apt/sources.list && return 0
+  local sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' 'Components: main' \
+    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+    "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/plumwick-deb-src.sources >/dev/null
+  "${sudo_cmd[@]}" apt-get update -qq
+}
 
 case "${1:-test}" in
   run) apt_install "${run_packages[@]}" ;;
-  test) apt_install "${run_packages[@]}" "${test_packages[@]}" ;;
+  test) apt_install "${run_packages[@]}" "${test_packages[@]}" && add_source_packages ;;
   *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac

@@ -1,8 +1,24 @@
 # Builds the page with npm and turns folders into compressed C++ tables.
 
-add_executable(embed_files ${CMAKE_CURRENT_LIST_DIR}/../tools/embed_files.cpp)
-target_link_libraries(embed_files PRIVATE PkgConfig::BROTLI)
-target_include_directories(embed_files PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../src)
+if(CMAKE_CROSSCOMPILING)
+  # The tool runs during the build, so it is built for the build machine.
+  include(ExternalProject)
+  set(build_tools ${CMAKE_BINARY_DIR}/build-tools)
+  ExternalProject_Add(build_tools
+    SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../tools
+    BINARY_DIR ${build_tools}/build
+    INSTALL_DIR ${build_tools}
+    CMAKE_ARGS -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR> -DCMAKE_BUILD_TYPE=Release
+    BUILD_ALWAYS ON # the inner build is incremental; this way it follows the tool's source
+    BUILD_BYPRODUCTS ${build_tools}/bin/embed_files)
+  set(EMBED_FILES_COMMAND ${build_tools}/bin/embed_files)
+  set(EMBED_FILES_TARGET build_tools)
+else()
+  add_executable(embed_files ${CMAKE_CURRENT_LIST_DIR}/../tools/embed_files.cpp)
+  target_link_libraries(embed_files PRIVATE PkgConfig::BROTLI)
+  set(EMBED_FILES_COMMAND embed_files)
+  set(EMBED_FILES_TARGET embed_files)
+endif()
 
 # plumwick_build_page(UI_DIR OUT_STAMP): `npm run build` whenever a page source changes.
 function(plumwick_build_page ui_dir out_stamp)
@@ -32,8 +48,8 @@ function(plumwick_embed function dir dependency out_source)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${function}.cpp)
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${dir}/*)
   add_custom_command(OUTPUT ${source}
-    COMMAND embed_files ${source} ${function} ${dir}
-    DEPENDS embed_files ${dependency} ${inputs}
+    COMMAND ${EMBED_FILES_COMMAND} ${source} ${function} ${dir}
+    DEPENDS ${EMBED_FILES_TARGET} ${EMBED_FILES_COMMAND} ${dependency} ${inputs}
     COMMENT "Embedding ${dir}")
   set(${out_source} ${source} PARENT_SCOPE)
 endfunction()

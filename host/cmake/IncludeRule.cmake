@@ -4,7 +4,7 @@
 # src/core/ includes only src/core/.
 #   cmake -DSOURCE_DIR=<host/src> -P IncludeRule.cmake
 
-set(portable_library_headers "^(nlohmann/|brotli/|archive\\.h$|archive_entry\\.h$|sodium\\.h$)")
+set(portable_library_headers "^(nlohmann/|brotli/|archive\\.h$|archive_entry\\.h$|sodium\\.h$|zlib\\.h$)")
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.hpp)
 set(broken "")

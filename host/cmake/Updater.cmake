@@ -20,20 +20,21 @@ set(updater_generated ${CMAKE_BINARY_DIR}/generated/updater)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/updater_settings.hpp.in ${updater_generated}/updater/updater_settings.hpp @ONLY)
 
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
-pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
-pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+find_package(ZLIB REQUIRED)
 
 file(GLOB UPDATER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/updater/*.cpp)
 target_sources(plumwick_core PRIVATE ${UPDATER_SOURCES})
 target_include_directories(plumwick_core PUBLIC ${updater_generated})
-target_link_libraries(plumwick_core PUBLIC PkgConfig::SODIUM PkgConfig::LIBARCHIVE)
+target_link_libraries(plumwick_core PUBLIC PkgConfig::SODIUM ZLIB::ZLIB)
 
 # The Linux pieces (HTTP client, unpacking, installing, starting the new
 # version) need no window system, so their tests do not link the whole backend.
 if(PLUMWICK_PLATFORM STREQUAL "linux")
+  pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
+  pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
   file(GLOB UPDATER_LINUX_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/linux/updater_*.cpp)
   add_library(plumwick_updater_linux STATIC ${UPDATER_LINUX_SOURCES})
-  target_link_libraries(plumwick_updater_linux PUBLIC plumwick_core PkgConfig::CURL)
+  target_link_libraries(plumwick_updater_linux PUBLIC plumwick_core PkgConfig::CURL PkgConfig::LIBARCHIVE)
   target_link_libraries(plumwick_linux PUBLIC plumwick_updater_linux)
 endif()
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/run_and_wait.hpp"
+
 #include <functional>
-#include <future>
-#include <type_traits>
 
 namespace plumwick::linux_shell {
 
@@ -18,13 +18,11 @@ void post_to_main(std::function<void()> work);
 // Runs `work` on the main loop and waits for its result; runs it directly
 // when already there.
 template <typename F>
-auto run_on_main(F work) -> std::invoke_result_t<F> {
-    using R = std::invoke_result_t<F>;
-    if (on_main_thread()) return work();
-    auto task = std::make_shared<std::packaged_task<R()>>(std::move(work));
-    auto result = task->get_future();
-    post_to_main([task] { (*task)(); });
-    return result.get();
+auto run_on_main(F work) {
+    return run_and_wait(std::move(work), on_main_thread(), [](std::function<void()> task) {
+        post_to_main(std::move(task));
+        return true;
+    });
 }
 
 } // namespace plumwick::linux_shell

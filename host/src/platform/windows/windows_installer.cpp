@@ -1,11 +1,9 @@
 #include "platform/windows/windows_installer.hpp"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include "updater/zip_archive.hpp"
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -39,35 +37,19 @@ std::string default_name(WindowsInstallerKind kind) {
     return kind == WindowsInstallerKind::setup_program ? "plumwick-pet-setup.exe" : "plumwick-pet-setup.msi";
 }
 
-using ArchiveReader = std::unique_ptr<archive, decltype(&archive_read_free)>;
-
 Result<WindowsInstaller> installer_from_zip(std::span<const uint8_t> zip) {
-    ArchiveReader reader(archive_read_new(), &archive_read_free);
-    archive_read_support_format_zip(reader.get());
-    if (archive_read_open_memory(reader.get(), zip.data(), zip.size()) != ARCHIVE_OK)
-        return Error{std::string(kInvalidFormat)};
-    archive_entry* entry = nullptr;
-    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
-        if (archive_entry_filetype(entry) != AE_IFREG) continue;
-        const char* raw_name = archive_entry_pathname(entry);
-        std::string_view name = raw_name ? raw_name : "";
-        // Only the file's own name is kept; its folders inside the archive do not matter.
+    auto members = list_zip_members(zip);
+    if (!members) return Error{std::string(kInvalidFormat)};
+    for (const ZipMember& member : *members) {
+        if (member.is_folder) continue;
+        // Only the file's own name is kept: an entry name is never used as a path.
+        std::string_view name = member.name;
         name = name.substr(std::min(name.size(), name.find_last_of("/\\") + 1));
         auto kind = kind_by_name(name);
         if (!kind || name.size() <= 4) continue;
-        std::vector<uint8_t> bytes;
-        const void* block = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        int status;
-        while ((status = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
-            const auto* begin = static_cast<const uint8_t*>(block);
-            if (static_cast<size_t>(offset) > bytes.size()) bytes.resize(static_cast<size_t>(offset));
-            bytes.insert(bytes.end(), begin, begin + size);
-        }
-        if (status != ARCHIVE_EOF)
-            return Error{"the update archive is damaged: " + std::string(archive_error_string(reader.get()))};
-        return WindowsInstaller{*kind, std::string(name), std::move(bytes)};
+        auto bytes = member.read();
+        if (!bytes) return bytes.error();
+        return WindowsInstaller{*kind, std::string(name), std::move(bytes).value()};
     }
     return Error{std::string(kInvalidFormat)};
 }

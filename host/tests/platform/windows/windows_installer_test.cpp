@@ -19,12 +19,17 @@ const std::string kInstallerPackage = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1package";
 
 std::vector<uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+enum class ZipCompression { deflate, store };
+
 // A zip archive holding the named files.
-std::vector<uint8_t> zip(const std::vector<std::pair<std::string, std::string>>& files) {
+std::vector<uint8_t> zip(const std::vector<std::pair<std::string, std::string>>& files,
+                         ZipCompression compression = ZipCompression::deflate) {
     std::vector<uint8_t> out(1 << 16);
     size_t used = 0;
     archive* writer = archive_write_new();
     archive_write_set_format_zip(writer);
+    archive_write_set_options(writer, compression == ZipCompression::store ? "zip:compression=store"
+                                                                             : "zip:compression=deflate");
     archive_write_open_memory(writer, out.data(), out.size(), &used);
     for (const auto& [name, content] : files) {
         archive_entry* entry = archive_entry_new();
@@ -69,6 +74,21 @@ TEST(WindowsInstaller, TakesTheInstallerOutOfAZipByItsOwnName) {
     ASSERT_TRUE(package) << package.error().message;
     EXPECT_EQ(package->kind, WindowsInstallerKind::installer_package);
     EXPECT_EQ(package->file_name, "plumwick.msi");
+}
+
+TEST(WindowsInstaller, ReadsStoredMembersAndRefusesDamagedOnes) {
+    // Noise, so that the compressed data is about as long as the file.
+    std::string large = kSetupProgram;
+    for (uint32_t state = 1; large.size() < 4000;) large.push_back(char((state = state * 1103515245 + 12345) >> 24));
+    auto stored = take_windows_installer(zip({{"setup.exe", large}}, ZipCompression::store));
+    ASSERT_TRUE(stored) << stored.error().message;
+    EXPECT_EQ(stored->bytes, bytes(large));
+
+    auto damaged = zip({{"setup.exe", large}});
+    damaged[1000] ^= 0xFF; // inside the compressed data of the only member
+    auto refused = take_windows_installer(damaged);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("damaged"), std::string::npos) << refused.error().message;
 }
 
 TEST(WindowsInstaller, RefusesEverythingElse) {

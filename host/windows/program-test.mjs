@@ -1,0 +1,183 @@
+// The whole Windows program under Wine, run by run-wine-tests.sh with
+// WINEPREFIX and DISPLAY set and wineserver running:
+//
+//   node program-test.mjs PROGRAM_DIR [SETUP_PROGRAM]
+//
+// - the shipped program without WebView2Loader.dll, and with it but without
+//   the runtime: each ends non-zero with a message naming what is missing;
+// - the test build, whose stand-in engine plays the page over loopback: calls
+//   and replies, `input-activity` from keys typed on the X display, a second
+//   copy that ends non-zero while the first runs on, a close request ending it with 0.
+import { spawn, execFileSync } from 'node:child_process';
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+
+const programDir = process.argv[2];
+const scratch = mkdtempSync(join(tmpdir(), 'plumwick-program-'));
+process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
+
+// Wine's helpers keep inherited pipes open: output goes to files.
+function runWine(exe, { env = {}, name = 'run' } = {}) {
+  const out = join(scratch, `${name}.out`);
+  const child = spawn('sh', ['-c', `exec wine "$0" >"${out}" 2>&1`, exe], {
+    env: { ...process.env, ...env },
+    stdio: 'ignore',
+  });
+  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+  return { child, exited, output: () => readFileSync(out, 'utf8') };
+}
+
+function withTimeout(promise, ms, what) {
+  return Promise.race([promise, new Promise((_, reject) => setTimeout(() => reject(new Error(`timed out: ${what}`)), ms).unref())]);
+}
+
+test('the shipped program names a missing loader and a missing runtime, and ends non-zero', async () => {
+  const alone = mkdtempSync(join(scratch, 'alone-'));
+  copyFileSync(join(programDir, 'plumwick-pet.exe'), join(alone, 'plumwick-pet.exe'));
+  const withoutLoader = runWine(join(alone, 'plumwick-pet.exe'), { name: 'no-loader' });
+  assert.notEqual(await withTimeout(withoutLoader.exited, 60000, 'program without loader'), 0);
+  assert.match(withoutLoader.output(), /fatal: cannot load .*WebView2Loader\.dll/);
+
+  const withoutRuntime = runWine(join(programDir, 'plumwick-pet.exe'), { name: 'no-runtime' });
+  assert.notEqual(await withTimeout(withoutRuntime.exited, 60000, 'program without runtime'), 0);
+  assert.match(withoutRuntime.output(), /fatal: the WebView2 runtime is not installed or cannot be started: .*\(0x80070002\)/);
+});
+
+// The test plays the page: one line per web message each way.
+class Page {
+  constructor(socket) {
+    this.socket = socket;
+    this.nextId = 1;
+    this.waiting = [];
+    this.messages = [];
+    let buffer = '';
+    socket.on('data', (chunk) => {
+      buffer += chunk.toString('utf8');
+      for (let end; (end = buffer.indexOf('\n')) >= 0; buffer = buffer.slice(end + 1)) {
+        this.messages.push(JSON.parse(buffer.slice(0, end)));
+        this.waiting = this.waiting.filter((w) => !w());
+      }
+    });
+  }
+  next(predicate, what) {
+    return withTimeout(
+      new Promise((resolve) => {
+        const check = () => {
+          const index = this.messages.findIndex(predicate);
+          if (index < 0) return false;
+          resolve(this.messages.splice(index, 1)[0]);
+          return true;
+        };
+        if (!check()) this.waiting.push(check);
+      }),
+      20000,
+      what,
+    );
+  }
+  call(kind, name, args = {}) {
+    const id = this.nextId++;
+    this.socket.write(JSON.stringify({ id, kind, name, args }) + '\n');
+    return this.next((m) => m.id === id, `reply to ${name}`);
+  }
+}
+
+test('the test build serves the page over its channel and ends with 0 when its window closes', async () => {
+  const connections = [];
+  const arrivals = [];
+  const server = createServer((socket) => {
+    connections.push(new Page(socket));
+    arrivals.shift()?.();
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const env = { PLUMWICK_TEST_PAGE_PORT: String(server.address().port) };
+  const connected = (count) =>
+    withTimeout(new Promise((resolve) => (connections.length >= count ? resolve() : arrivals.push(resolve))), 60000, 'connection');
+
+  const first = runWine(join(programDir, 'plumwick-pet-test-engine.exe'), { env, name: 'first' });
+  try {
+    await exerciseTheProgram(first, connected, connections, env);
+  } finally {
+    first.child.kill();
+    server.close();
+    for (const page of connections) page.socket.destroy();
+  }
+});
+
+async function exerciseTheProgram(first, connected, connections, env) {
+  await connected(1);
+  const page = connections[0];
+
+  assert.deepEqual(await page.call('builtin', 'app:version'), { id: 1, ok: true, value: '0.8.6' });
+  const monitors = await page.call('command', 'list_monitors');
+  assert.equal(monitors.ok, true);
+  assert.deepEqual(monitors.value[0], {
+    index: 0, name: monitors.value[0].name, width_phys: 1920, height_phys: 1080,
+    width_css: 1920, height_css: 1080, scale_factor: 1, is_primary: true,
+  });
+  assert.equal((await page.call('builtin', 'window:close')).ok, false);
+
+  assert.equal((await page.call('builtin', 'event:listen', { event: 'input-activity' })).ok, true);
+  execFileSync('xdotool', ['keydown', 'a']);
+  const typing = await page.next((m) => m.event === 'input-activity', 'input-activity on key down');
+  execFileSync('xdotool', ['keyup', 'a']);
+  assert.equal(typing.payload.isTyping, true);
+  const released = await page.next((m) => m.event === 'input-activity', 'input-activity on key up');
+  assert.equal(released.payload.isTyping, false);
+
+  const second = runWine(join(programDir, 'plumwick-pet-test-engine.exe'), { env, name: 'second' });
+  assert.notEqual(await withTimeout(second.exited, 60000, 'second copy'), 0);
+  assert.match(second.output(), /fatal: cannot register the global shortcut Ctrl\+Shift\+P/);
+  assert.equal((await page.call('builtin', 'app:version')).ok, true, 'the first copy runs on');
+
+  // A close request (taskkill without /F sends WM_CLOSE to the program's windows), as
+  // the system's close key would send it; the window does not intercept it.
+  execFileSync('wine', ['taskkill', '/im', 'plumwick-pet-test-engine.exe'], { stdio: 'ignore' });
+  const code = await withTimeout(first.exited, 60000, 'exit after the close request').catch((error) => {
+    const windows = execFileSync('sh', ['-c', 'xdotool search --name Plumwick || true'], { encoding: 'utf8' });
+    throw new Error(`${error.message}; windows named Plumwick: ${windows.trim() || 'none'}; output: ${first.output()}`);
+  });
+  assert.equal(code, 0);
+}
+
+// The setup program, when the build made one: silent install, a Run value
+// as the autostart switch would write it, silent uninstall.
+const installer = process.argv[3];
+test('the setup program installs per user and its uninstaller removes the program, its entries and the Run value', { skip: !installer }, async () => {
+  const wineText = (args) => execFileSync('wine', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
+  const localAppData = wineText(['cmd', '/c', 'echo %LOCALAPPDATA%']);
+  const installDir = `${localAppData}\\Programs\\Plumwick Pet`;
+  const unixDir = execFileSync('winepath', ['-u', installDir], { encoding: 'utf8' }).trim();
+  const uninstallKey = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\com.corvale.plumwick-pet';
+  const runKey = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run';
+  const hasKey = (key, value) => {
+    try {
+      execFileSync('wine', ['reg', 'query', key, ...(value ? ['/v', value] : [])], { stdio: 'ignore' });
+      return true;
+    } catch {
+      return false;
+    }
+  };
+
+  // Wine may hand back before the setup program or its uninstaller has finished: wait for the outcome.
+  const eventually = async (condition, what) => {
+    for (let tries = 0; !condition(); tries++) {
+      if (tries > 300) throw new Error(`timed out: ${what}`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  };
+  execFileSync('wine', [installer, '/S'], { stdio: 'ignore' });
+  await eventually(() => hasKey(uninstallKey, 'UninstallString'), 'installation');
+  assert.ok(existsSync(join(unixDir, 'plumwick-pet.exe')));
+  assert.ok(existsSync(join(unixDir, 'WebView2Loader.dll')));
+
+  execFileSync('wine', ['reg', 'add', runKey, '/v', 'Plumwick Pet', '/d', `${installDir}\\plumwick-pet.exe `, '/f'], { stdio: 'ignore' });
+  execFileSync('wine', [`${installDir}\\uninstall.exe`, '/S', `_?=${installDir}`], { stdio: 'ignore' });
+  // The uninstaller's last step removes its own entry.
+  await eventually(() => !hasKey(uninstallKey), 'uninstallation');
+  assert.ok(!existsSync(join(unixDir, 'plumwick-pet.exe')));
+  assert.ok(!hasKey(runKey, 'Plumwick Pet'));
+});

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs the Windows test programs under Wine on a private Xvfb display, in a
+# throw-away Wine prefix: BUILD_DIR is the cross build's folder.
+#
+#   run-wine-tests.sh BUILD_DIR [TEST_EXE...]
+#
+# Wine's helper processes keep inherited pipes open, so every program writes
+# to a file that is printed afterwards; `wineserver -p` keeps the server up
+# between programs, which makes each later start take a fraction of a second.
+set -uo pipefail
+build=$(realpath "$1")
+shift
+tests=("$@")
+((${#tests[@]})) || tests=(tests/plumwick_core_tests.exe tests/windows/plumwick_windows_tests.exe)
+
+scratch=$(mktemp -d /tmp/plumwick-wine.XXXXXX)
+# No Mono or Gecko prompts, and no debugger waiting on a crashed program.
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+display=":$((100 + RANDOM % 800))"
+xvfb_pid=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT INT TERM
+
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+started=$(date +%s)
+wineboot --init >"$scratch/wineboot.log" 2>&1
+wineserver -p
+echo "Wine prefix ready in $(($(date +%s) - started)) s"
+
+failed=0
+for test in "${tests[@]}"; do
+  log="$scratch/$(basename "$test").log"
+  wine "$build/$test" --gtest_brief=1 >"$log" 2>&1
+  status=$?
+  cat "$log"
+  if [ "$status" -ne 0 ]; then
+    echo "FAILED: $test (exit $status)"
+    failed=1
+  fi
+done
+# The whole program, when the build has it: only with the unit tests' list.
+if [ "$#" -eq 0 ] && [ -f "$build/src/platform/windows/plumwick-pet-test-engine.exe" ]; then
+  log="$scratch/program-test.log"
+  setup_program=$(ls "$build"/plumwick-pet_*_x64-setup.exe 2>/dev/null | head -1)
+  timeout 600 node --test-reporter=spec --test-timeout=180000 "$(dirname "$0")/program-test.mjs" "$build/src/platform/windows" $setup_program >"$log" 2>&1
+  status=$?
+  cat "$log"
+  [ "$status" -eq 0 ] || { echo "FAILED: the whole program under Wine"; failed=1; }
+fi
+exit $failed
