@@ -4,10 +4,9 @@
 //   npx tsx bench/program-cost.ts            (needs e2e/build.sh first)
 //
 // Prints figures; asserts nothing.
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, statSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { statSync } from 'node:fs';
 import { startDesktop, type Desktop } from '../harness/desktop';
+import { buildFloor } from '../harness/floor';
 import { programPath, startProgram } from '../harness/program';
 import { start, sleep } from '../harness/processes';
 import { treeCpuPercent, treeFootprint } from '../harness/cost';
@@ -15,15 +14,6 @@ import { attachDriver } from '../harness/webdriver';
 
 const SETTLE_SECONDS = 10;
 const CPU_SECONDS = Number(process.env.CPU_SECONDS ?? 30);
-const root = fileURLToPath(new URL('../..', import.meta.url));
-
-function buildFloor(): string {
-  const out = `${root}/build/bench`;
-  mkdirSync(out, { recursive: true });
-  const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], { encoding: 'utf8' });
-  execFileSync('sh', ['-c', `gcc -O2 "${root}/../shared/floor/floor.c" -o "${out}/floor" ${flags}`]);
-  return `${out}/floor`;
-}
 
 async function measure(desktop: Desktop, command: string, env: NodeJS.ProcessEnv = {}) {
   const started = start(command, [], { env: { ...desktop.env, ...env } });
