@@ -122,8 +122,12 @@ function report(phases: PhaseRecord[]): void {
     console.log(`${key.padEnd(16)}${cells.join('')}`);
   }
   const first = phases[0];
-  const gap = mean(first.samples.get('web pss'), fitFrom) - mean(first.samples.get('floor-web pss'), fitFrom);
-  console.log(`\nweb process PSS above the floor's in phase ${first.name}, mean of the fitted window: ${gap.toFixed(1)} MiB (aim: at most 20)`);
+  const gap = (series: Series) =>
+    mean(first.samples.get(`web ${series}`), fitFrom) - mean(first.samples.get(`floor-web ${series}`), fitFrom);
+  console.log(
+    `\nweb process above the floor's in phase ${first.name}, mean of the fitted window (aim: at most 20 MiB): ` +
+      `PSS ${gap('pss').toFixed(1)} MiB, anonymous ${gap('anon').toFixed(1)} MiB`,
+  );
 }
 
 async function main() {
