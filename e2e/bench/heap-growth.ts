@@ -25,7 +25,7 @@ async function main() {
   const desktop = await startDesktop({ windowManager: true, compositor: true });
   try {
     const port = await freePort();
-    const program = await startProgram(desktop, { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` });
+    const program = await startProgram(desktop, { env: { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` } });
     await sleep(SETTLE_SECONDS * 1000);
     const inspector = await attachInspector(port);
     const stopBursts = BURST_SECONDS > 0 ? startInputBursts(desktop, BURST_SECONDS * 1000) : async () => {};

@@ -137,7 +137,7 @@ async function main() {
   const floorDesktop = await startDesktop({ windowManager: true, compositor: true });
   try {
     const inspectorPort = await freePort();
-    const program = await startProgram(desktop, { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${inspectorPort}` });
+    const program = await startProgram(desktop, { env: { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${inspectorPort}` } });
     const floor = start(floorBinary, [], { env: { ...floorDesktop.env, ...floorRenderEnv() } });
     await sleep(STARTUP_SECONDS * 1000);
     const inspector = await attachInspector(inspectorPort);

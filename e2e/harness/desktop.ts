@@ -20,18 +20,38 @@ export interface Desktop {
   env: NodeJS.ProcessEnv;
   home: string;
   screenshot(path: string): Promise<void>;
+  /** Ends the desktop's processes and removes its folders; a second call does nothing more. */
   stop(): Promise<void>;
 }
 
-/** Starts Xvfb on a display number it picks itself. */
-async function startXvfb(screen: string): Promise<{ server: Started; display: string }> {
-  const server = start('Xvfb', ['-displayfd', '3', '-screen', '0', `${screen}x24`, '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
-  });
+/** A fresh home folder holding the XDG folders and any `more` the desktop needs. */
+export function makeHome(prefix: string, more: string[] = []): string {
+  const home = mkdtempSync(join(tmpdir(), prefix));
+  for (const dir of ['data', 'config', 'cache', 'runtime', ...more]) mkdirSync(join(home, dir), { mode: 0o700 });
+  return home;
+}
+
+/**
+ * Starts an X server (Xvfb, Xorg) on a display number it picks itself and
+ * reports on descriptor 3, and waits until it takes clients.
+ */
+export async function startXServer(
+  command: string,
+  args: string[],
+  timeoutMs = 10_000,
+): Promise<{ server: Started; display: string }> {
+  const server = start(command, ['-displayfd', '3', ...args], { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
   let number = '';
   server.child.stdio[3]!.on('data', (chunk) => (number += chunk));
-  await waitFor('the X server\'s display number', () => number.includes('\n'), 10_000);
-  return { server, display: `:${number.trim()}` };
+  try {
+    await waitFor(`the display number of ${command}`, () => number.includes('\n'), timeoutMs);
+    const display = `:${number.trim()}`;
+    await waitFor('the X server', () => run('xdpyinfo', [], { PATH: process.env.PATH, DISPLAY: display }).then(() => true), 10_000);
+    return { server, display };
+  } catch (error) {
+    await server.stop();
+    throw error;
+  }
 }
 
 /** Environment for programs on `display` whose home and XDG folders live in `home`. */
@@ -50,35 +70,50 @@ export function desktopEnvironment(display: string, home: string): NodeJS.Proces
   };
 }
 
-export async function startDesktop(options: DesktopOptions = {}): Promise<Desktop> {
-  const { server, display } = await startXvfb(options.screen ?? '1920x1080');
-  const home = mkdtempSync(join(tmpdir(), 'plumwick-e2e-'));
-  for (const dir of ['data', 'config', 'cache', 'runtime']) mkdirSync(join(home, dir), { mode: 0o700 });
-  const env = desktopEnvironment(display, home);
-  const started: Started[] = [server];
-  await waitFor('the X server', () => run('xdpyinfo', [], env).then(() => true), 10_000);
-
+/** Starts a session bus for the desktop's programs and puts its address into `env`. */
+export async function startSessionBus(env: NodeJS.ProcessEnv): Promise<Started> {
   const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env });
-  started.push(bus);
-  const address = await waitFor('the session bus', () => bus.stdout().split('\n')[0].trim(), 10_000);
-  env.DBUS_SESSION_BUS_ADDRESS = address;
+  env.DBUS_SESSION_BUS_ADDRESS = await waitFor('the session bus', () => bus.stdout().split('\n')[0].trim(), 10_000);
+  return bus;
+}
 
-  if (options.windowManager) {
-    started.push(start('openbox', ['--sm-disable'], { env }));
-    await waitFor('the window manager', async () =>
-      (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env)).includes('window id'),
-    );
-  }
-  if (options.compositor) started.push(start('xcompmgr', [], { env }));
+/** Ends a desktop's processes, the last started first, and removes its folders. */
+export async function endDesktop(started: Started[], home: string): Promise<void> {
+  for (const process of [...started].reverse()) await process.stop();
+  rmSync(home, { recursive: true, force: true });
+}
 
+/** The desktop made of the processes `started` and the folders in `home`. */
+export function desktopOf(display: string, env: NodeJS.ProcessEnv, home: string, started: Started[]): Desktop {
+  let stopping: Promise<void> | undefined;
   return {
     display,
     env,
     home,
     screenshot: (path) => run('import', ['-window', 'root', path], env).then(() => undefined),
-    async stop() {
-      for (const process of started.reverse()) await process.stop();
-      rmSync(home, { recursive: true, force: true });
-    },
+    stop: () => (stopping ??= endDesktop(started, home)),
   };
+}
+
+export async function startDesktop(options: DesktopOptions = {}): Promise<Desktop> {
+  const home = makeHome('plumwick-e2e-');
+  const started: Started[] = [];
+  try {
+    const screen = `${options.screen ?? '1920x1080'}x24`;
+    const { server, display } = await startXServer('Xvfb', ['-screen', '0', screen, '-nolisten', 'tcp']);
+    started.push(server);
+    const env = desktopEnvironment(display, home);
+    started.push(await startSessionBus(env));
+    if (options.windowManager) {
+      started.push(start('openbox', ['--sm-disable'], { env }));
+      await waitFor('the window manager', async () =>
+        (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env)).includes('window id'),
+      );
+    }
+    if (options.compositor) started.push(start('xcompmgr', [], { env }));
+    return desktopOf(display, env, home, started);
+  } catch (error) {
+    await endDesktop(started, home);
+    throw error;
+  }
 }

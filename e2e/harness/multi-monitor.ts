@@ -2,11 +2,13 @@
 // runs Xorg with the dummy video driver: each monitor is one of its DUMMY
 // outputs, given a mode and a place with xrandr. Needs permission to run
 // Xorg (root, or an Xorg wrapper that allows it).
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { desktopEnvironment, type Desktop } from './desktop';
-import { run, start, waitFor, type Started } from './processes';
+import { desktopEnvironment, desktopOf, endDesktop, makeHome, startSessionBus, startXServer, type Desktop } from './desktop';
+import { run, type Started } from './processes';
+
+/** Xorg with the dummy driver is started only as root here. */
+export const canRunXorg = process.getuid?.() === 0;
 
 export interface DummyMonitor {
   width: number;
@@ -53,30 +55,20 @@ function modeline(width: number, height: number): string[] {
 }
 
 export async function startMultiMonitorDesktop(monitors: DummyMonitor[]): Promise<Desktop> {
-  const home = mkdtempSync(join(tmpdir(), 'plumwick-e2e-xorg-'));
-  for (const dir of ['data', 'config', 'cache', 'runtime', 'xorg.conf.d']) mkdirSync(join(home, dir), { mode: 0o700 });
+  const home = makeHome('plumwick-e2e-xorg-', ['xorg.conf.d']);
   const right = Math.max(...monitors.map((m) => m.x + m.width));
   const bottom = Math.max(...monitors.map((m) => m.y + m.height));
   writeFileSync(join(home, 'xorg.conf'), config(right, bottom));
-
-  const server: Started = start(
-    'Xorg',
-    ['-displayfd', '3', '-config', join(home, 'xorg.conf'), '-configdir', join(home, 'xorg.conf.d'),
-     '-logfile', join(home, 'Xorg.log'), '-noreset', '-nolisten', 'tcp', '-novtswitch', '-sharevts'],
-    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
-  );
-  let number = '';
-  server.child.stdio[3]!.on('data', (chunk) => (number += chunk));
-  const started: Started[] = [server];
-  const stop = async () => {
-    for (const process of started.reverse()) await process.stop();
-    rmSync(home, { recursive: true, force: true });
-  };
+  const started: Started[] = [];
   try {
-    await waitFor('the Xorg display number', () => number.includes('\n'), 20_000);
-    const display = `:${number.trim()}`;
+    const { server, display } = await startXServer(
+      'Xorg',
+      ['-config', join(home, 'xorg.conf'), '-configdir', join(home, 'xorg.conf.d'), '-logfile', join(home, 'Xorg.log'),
+       '-noreset', '-nolisten', 'tcp', '-novtswitch', '-sharevts'],
+      20_000,
+    );
+    started.push(server);
     const env = desktopEnvironment(display, home);
-    await waitFor('the X server', () => run('xdpyinfo', [], env).then(() => true), 10_000);
 
     const outputs: string[] = [];
     for (const [i, m] of monitors.entries()) {
@@ -94,19 +86,10 @@ export async function startMultiMonitorDesktop(monitors: DummyMonitor[]): Promis
     // still calls the ones lit above disconnected, and GDK skips those.
     await run('xrandr', ['--query'], env);
 
-    const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env });
-    started.push(bus);
-    env.DBUS_SESSION_BUS_ADDRESS = await waitFor('the session bus', () => bus.stdout().split('\n')[0].trim(), 10_000);
-
-    return {
-      display,
-      env,
-      home,
-      screenshot: (path) => run('import', ['-window', 'root', path], env).then(() => undefined),
-      stop,
-    };
+    started.push(await startSessionBus(env));
+    return desktopOf(display, env, home, started);
   } catch (error) {
-    await stop();
+    await endDesktop(started, home);
     throw error;
   }
 }

@@ -122,6 +122,11 @@ export function run(command: string, args: string[], env?: NodeJS.ProcessEnv): P
 
 export const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
+/** How a process ended, or 'still running' when it has not ended within `ms`. */
+export function exitWithin(exited: Promise<Exit>, ms: number): Promise<Exit | 'still running'> {
+  return Promise.race([exited, sleep(ms).then(() => 'still running' as const)]);
+}
+
 /** Polls `probe` until it answers something truthy or the time runs out. */
 export async function waitFor<T>(what: string, probe: () => Promise<T> | T, timeoutMs = 15_000): Promise<NonNullable<T>> {
   const deadline = Date.now() + timeoutMs;

@@ -19,11 +19,19 @@ export interface Program {
   stop(): Promise<Exit>;
 }
 
-export async function startProgram(desktop: Desktop, extraEnv: NodeJS.ProcessEnv = {}): Promise<Program> {
-  if (!existsSync(programPath)) throw new Error(`no test build at ${programPath}: run e2e/build.sh`);
+export interface ProgramOptions {
+  /** The test build unless told otherwise (a copy of it installed elsewhere, say). */
+  executable?: string;
+  /** Added to the desktop's environment. */
+  env?: NodeJS.ProcessEnv;
+}
+
+/** Starts the program with a web inspector port that WebDriver can attach to. */
+export async function startProgram(desktop: Desktop, { executable = programPath, env = {} }: ProgramOptions = {}): Promise<Program> {
+  if (!existsSync(executable)) throw new Error(`no program at ${executable}: run e2e/build.sh`);
   const inspectorPort = await freePort();
-  const process = start(programPath, [], {
-    env: { ...desktop.env, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`, ...extraEnv },
+  const process = start(executable, [], {
+    env: { ...desktop.env, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`, ...env },
   });
   return {
     process,

@@ -8,10 +8,8 @@ import { createServer, type Server } from 'node:https';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import type { Desktop } from './desktop';
-import { freePort } from './ports';
-import { run, start } from './processes';
-import { programPath, type Program } from './program';
+import { run } from './processes';
+import { programPath } from './program';
 import type { PageDriver } from './webdriver';
 
 /** Beside the build the program comes from (build/e2e/updater-fixture for the harness's own build). */
@@ -123,21 +121,6 @@ export function installPerUser(): { installation: string; executable: string } {
   copyFileSync(programPath, executable);
   chmodSync(executable, 0o755);
   return { installation, executable };
-}
-
-/** Starts the program from `executable` the way the harness starts the test build. */
-export async function startProgramAt(desktop: Desktop, executable: string): Promise<Program> {
-  const inspectorPort = await freePort();
-  const process = start(executable, [], {
-    env: { ...desktop.env, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}` },
-  });
-  return {
-    process,
-    pid: process.child.pid!,
-    inspectorPort,
-    exited: process.exited,
-    stop: () => process.stop(),
-  };
 }
 
 export interface UpdaterReply {

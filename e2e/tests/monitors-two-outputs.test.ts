@@ -1,52 +1,31 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { screenshotOnFailure } from '../harness/artifacts';
-import type { Desktop } from '../harness/desktop';
-import { startMultiMonitorDesktop } from '../harness/multi-monitor';
-import { startProgram, type Program } from '../harness/program';
+import { describe, expect, it } from 'vitest';
 import { waitFor } from '../harness/processes';
-import { attachDriver, hostCall, type PageDriver } from '../harness/webdriver';
-import { petWindowId, windowFacts } from '../harness/x11';
+import { useSession } from '../harness/session';
+import { windowFacts } from '../harness/x11';
 
 // Two monitors side by side: 1920 by 1080 at (0, 0) and 2560 by 1440 at (1920, 0).
 describe('monitors', () => {
-  let desktop: Desktop;
-  screenshotOnFailure(() => desktop);
-
-  beforeAll(async () => {
-    desktop = await startMultiMonitorDesktop([
-      { width: 1920, height: 1080, x: 0, y: 0 },
-      { width: 2560, height: 1440, x: 1920, y: 0 },
-    ]);
+  const session = useSession({
+    desktop: {
+      monitors: [
+        { width: 1920, height: 1080, x: 0, y: 0 },
+        { width: 2560, height: 1440, x: 1920, y: 0 },
+      ],
+    },
   });
-  afterAll(async () => {
-    await desktop?.stop();
-  });
+  const command = session.command;
+  const placedAt = async (geometry: { x: number; y: number; width: number; height: number }) => {
+    const id = await session.petWindowId();
+    return waitFor(`the window at ${JSON.stringify(geometry)}`, async () => {
+      const facts = await windowFacts(session.desktop, id);
+      return facts.x === geometry.x && facts.y === geometry.y && facts.width === geometry.width &&
+        facts.height === geometry.height
+        ? facts
+        : undefined;
+    });
+  };
 
   describe('at scale 1', () => {
-    let program: Program;
-    let page: PageDriver;
-    let id: string;
-    const command = (name: string, args: Record<string, unknown> = {}) =>
-      page.executeAsync(hostCall('command', name, args));
-    const placedAt = (geometry: { x: number; y: number; width: number; height: number }) =>
-      waitFor(`the window at ${JSON.stringify(geometry)}`, async () => {
-        const facts = await windowFacts(desktop, id);
-        return facts.x === geometry.x && facts.y === geometry.y && facts.width === geometry.width &&
-          facts.height === geometry.height
-          ? facts
-          : undefined;
-      });
-
-    beforeAll(async () => {
-      program = await startProgram(desktop);
-      page = await attachDriver(program);
-      id = await petWindowId(desktop, program.pid);
-    });
-    afterAll(async () => {
-      await page?.close();
-      await program?.stop();
-    });
-
     it('starts over the monitor at (0, 0)', async () => {
       await placedAt({ x: 0, y: 0, width: 1920, height: 1080 });
     });
@@ -72,22 +51,16 @@ describe('monitors', () => {
 
   describe('at scale 2', () => {
     it('reports physical pixels and the halved CSS size, and places by physical pixels', async () => {
-      const program = await startProgram(desktop, { GDK_SCALE: '2' });
-      const page = await attachDriver(program);
-      try {
-        const monitors = await page.executeAsync<Array<Record<string, unknown>>>(hostCall('command', 'list_monitors'));
-        expect(monitors.map(({ width_phys, height_phys, width_css, height_css, scale_factor }) => [width_phys, height_phys, width_css, height_css, scale_factor]))
-          .toEqual([[1920, 1080, 960, 540, 2], [2560, 1440, 1280, 720, 2]]);
-        expect(await page.executeAsync(hostCall('command', 'set_pet_to_monitor', { index: 1 }))).toBe(true);
-        const id = await petWindowId(desktop, program.pid);
-        await waitFor('the window on the second monitor', async () => {
-          const facts = await windowFacts(desktop, id);
-          return facts.x === 1920 && facts.width === 2560 && facts.height === 1440;
-        });
-      } finally {
-        await page.close();
-        await program.stop();
-      }
+      await session.startProgram({ env: { GDK_SCALE: '2' } });
+      const monitors = await command<Array<Record<string, unknown>>>('list_monitors');
+      expect(monitors.map(({ width_phys, height_phys, width_css, height_css, scale_factor }) => [width_phys, height_phys, width_css, height_css, scale_factor]))
+        .toEqual([[1920, 1080, 960, 540, 2], [2560, 1440, 1280, 720, 2]]);
+      expect(await command('set_pet_to_monitor', { index: 1 })).toBe(true);
+      const id = await session.petWindowId();
+      await waitFor('the window on the second monitor', async () => {
+        const facts = await windowFacts(session.desktop, id);
+        return facts.x === 1920 && facts.width === 2560 && facts.height === 1440;
+      });
     });
   });
 });

@@ -1,45 +1,28 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { screenshotOnFailure } from '../harness/artifacts';
-import { startDesktop, type Desktop } from '../harness/desktop';
-import { run, sleep, start, waitFor } from '../harness/processes';
-import { programPath, startProgram, type Program } from '../harness/program';
-import { attachDriver, hostCall, type PageDriver } from '../harness/webdriver';
-import { petWindowId, windowFacts, xdotool } from '../harness/x11';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { exitWithin, run, sleep, waitFor } from '../harness/processes';
+import { programPath } from '../harness/program';
+import { useSession } from '../harness/session';
+import { attachDriver, hostCall } from '../harness/webdriver';
 
 describe('the global shortcut Ctrl+Shift+P', () => {
-  let desktop: Desktop;
-  let program: Program;
-  let petId: string;
-  screenshotOnFailure(() => desktop);
-
-  const mapped = async () => (await windowFacts(desktop, petId)).mapped;
-  const waitMapped = (want: boolean) =>
-    waitFor(`the pet window ${want ? 'mapped' : 'unmapped'}`, async () => (await mapped()) === want, 5_000);
+  const session = useSession({ desktop: { windowManager: true }, program: { page: false } });
+  const { mapped, waitMapped, xdotool } = session;
   const lockOn = async (name: 'Caps Lock' | 'Num Lock') =>
-    new RegExp(`${name}:\\s+on`).test(await run('xset', ['q'], desktop.env));
+    new RegExp(`${name}:\\s+on`).test(await run('xset', ['q'], session.desktop.env));
   const setLock = async (name: 'Caps Lock' | 'Num Lock', on: boolean) => {
-    if ((await lockOn(name)) !== on) await xdotool(desktop, 'key', name === 'Caps Lock' ? 'Caps_Lock' : 'Num_Lock');
+    if ((await lockOn(name)) !== on) await xdotool('key', name === 'Caps Lock' ? 'Caps_Lock' : 'Num_Lock');
     await waitFor(`${name} ${on ? 'on' : 'off'}`, async () => (await lockOn(name)) === on);
   };
 
-  beforeAll(async () => {
-    desktop = await startDesktop({ windowManager: true });
-    program = await startProgram(desktop);
-    petId = await petWindowId(desktop, program.pid);
-    await waitMapped(true);
-  });
-  afterAll(async () => {
-    await program?.stop();
-    await desktop?.stop();
-  });
+  beforeAll(() => waitMapped(true));
 
   it('hides the pet, then shows it again with the focus', async () => {
-    await xdotool(desktop, 'key', 'ctrl+shift+p');
+    await xdotool('key', 'ctrl+shift+p');
     await waitMapped(false);
-    await xdotool(desktop, 'key', 'ctrl+shift+p');
+    await xdotool('key', 'ctrl+shift+p');
     await waitMapped(true);
     await waitFor('the pet window to take the focus', async () =>
-      (await xdotool(desktop, 'getactivewindow').catch(() => '')).trim() === petId,
+      (await xdotool('getactivewindow').catch(() => '')).trim() === (await session.petWindowId()),
     );
   });
 
@@ -50,9 +33,9 @@ describe('the global shortcut Ctrl+Shift+P', () => {
   ] as const)('works with %s on', async (_, locks) => {
     try {
       for (const lock of locks) await setLock(lock, true);
-      await xdotool(desktop, 'key', 'ctrl+shift+p');
+      await xdotool('key', 'ctrl+shift+p');
       await waitMapped(false);
-      await xdotool(desktop, 'key', 'ctrl+shift+p');
+      await xdotool('key', 'ctrl+shift+p');
       await waitMapped(true);
     } finally {
       for (const lock of locks) await setLock(lock, false);
@@ -60,25 +43,25 @@ describe('the global shortcut Ctrl+Shift+P', () => {
   });
 
   it.each(['ctrl+p', 'ctrl+shift+alt+p', 'shift+p', 'p'])('ignores %s', async (keys) => {
-    await xdotool(desktop, 'key', keys);
+    await xdotool('key', keys);
     await sleep(500);
     expect(await mapped()).toBe(true);
   });
 
   it('toggles once while the keys are held down', async () => {
-    await run('xset', ['r', 'on', 'r', 'rate', '200', '30'], desktop.env);
-    await xdotool(desktop, 'keydown', 'ctrl+shift+p');
+    await run('xset', ['r', 'on', 'r', 'rate', '200', '30'], session.desktop.env);
+    await xdotool('keydown', 'ctrl+shift+p');
     await sleep(1500);
-    await xdotool(desktop, 'keyup', 'p');
-    await xdotool(desktop, 'keyup', 'ctrl+shift');
+    await xdotool('keyup', 'p');
+    await xdotool('keyup', 'ctrl+shift');
     await sleep(500);
     expect(await mapped()).toBe(false);
-    await xdotool(desktop, 'key', 'ctrl+shift+p');
+    await xdotool('key', 'ctrl+shift+p');
     await waitMapped(true);
   });
 
   it('cannot be registered by the page', async () => {
-    const page: PageDriver = await attachDriver(program);
+    const page = await attachDriver(session.program);
     try {
       await expect(
         page.executeAsync(hostCall('builtin', 'global_shortcut:register', { shortcut: 'Ctrl+Shift+P' })),
@@ -89,15 +72,15 @@ describe('the global shortcut Ctrl+Shift+P', () => {
   });
 
   it('keeps a second copy from starting while the first goes on', async () => {
-    const second = start(programPath, [], { env: desktop.env });
-    const exit = await Promise.race([second.exited, sleep(30_000).then(() => 'still running')]);
+    const second = session.spawn(programPath, []);
+    const exit = await exitWithin(second.exited, 30_000);
     expect(exit).toMatchObject({ code: expect.any(Number) });
     expect((exit as { code: number }).code).not.toBe(0);
     expect(second.stderr()).toMatch(/Plumwick Pet: fatal: .*Ctrl\+Shift\+P/);
 
-    await xdotool(desktop, 'key', 'ctrl+shift+p');
+    await xdotool('key', 'ctrl+shift+p');
     await waitMapped(false);
-    await xdotool(desktop, 'key', 'ctrl+shift+p');
+    await xdotool('key', 'ctrl+shift+p');
     await waitMapped(true);
   });
 });

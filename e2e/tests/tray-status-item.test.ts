@@ -1,9 +1,7 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { screenshotOnFailure } from '../harness/artifacts';
-import { startDesktop, type Desktop } from '../harness/desktop';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { recordHostEvents, takeHostEvents } from '../harness/host-events';
-import { sleep, waitFor } from '../harness/processes';
-import { startProgram, type Program } from '../harness/program';
+import { exitWithin, sleep, waitFor } from '../harness/processes';
+import { useSession } from '../harness/session';
 import {
   ITEM,
   clickMenuItem,
@@ -13,42 +11,28 @@ import {
   type Registration,
   type SessionBus,
 } from '../harness/status-notifier';
-import { attachDriver, type PageDriver } from '../harness/webdriver';
-import { petWindowId, windowFacts, xdotool } from '../harness/x11';
 
 const DIVIDER = '─'.repeat(10);
 const ITEM_PATH = '/StatusNotifierItem';
 
 describe('the tray as a D-Bus status item', () => {
-  let desktop: Desktop;
+  const session = useSession({ desktop: { windowManager: true }, program: false });
+  const { mapped, waitMapped } = session;
   let watcher: SessionBus & { registrations: Registration[] };
-  let program: Program;
-  let page: PageDriver;
-  let petId: string;
   let service: string;
-  screenshotOnFailure(() => desktop);
 
-  const mapped = async () => (await windowFacts(desktop, petId)).mapped;
-  const waitMapped = (want: boolean) => waitFor(`the pet window ${want ? 'mapped' : 'unmapped'}`, async () => (await mapped()) === want);
-  const activeWindow = async () => (await xdotool(desktop, 'getactivewindow').catch(() => '')).trim();
+  const activeWindow = async () => (await session.xdotool('getactivewindow').catch(() => '')).trim();
   const call = (member: string, signature = '', body: unknown[] = []) =>
     watcher.call(service, ITEM_PATH, ITEM, member, signature, body);
 
   beforeAll(async () => {
-    desktop = await startDesktop({ windowManager: true });
-    watcher = await startFakeWatcher(desktop);
-    program = await startProgram(desktop);
-    petId = await petWindowId(desktop, program.pid);
-    page = await attachDriver(program);
-    await recordHostEvents(page, ['tray-action']);
+    watcher = await startFakeWatcher(session.desktop);
+    session.onTeardown(() => watcher.close());
+    await session.startProgram();
+    await session.petWindowId();
+    await recordHostEvents(session.page, ['tray-action']);
     const registration = await waitFor('the item to register', () => watcher.registrations[0]);
     service = registration.service;
-  });
-  afterAll(async () => {
-    watcher?.close();
-    await page?.close();
-    await program?.stop();
-    await desktop?.stop();
   });
 
   it('registers with the watcher and describes itself', async () => {
@@ -77,7 +61,7 @@ describe('the tray as a D-Bus status item', () => {
     await waitMapped(false);
     await call('Activate', 'ii', [10, 10]);
     await waitMapped(true);
-    await waitFor('the pet window to take the focus', async () => (await activeWindow()) === petId);
+    await waitFor('the pet window to take the focus', async () => (await activeWindow()) === (await session.petWindowId()));
     await call('SecondaryActivate', 'ii', [10, 10]);
     await call('Scroll', 'is', [1, 'vertical']);
     await sleep(300);
@@ -114,12 +98,12 @@ describe('the tray as a D-Bus status item', () => {
   ])('item %i shows the pet, then tells the page "%s"', async (id, action) => {
     await call('Activate', 'ii', [0, 0]);
     await waitMapped(false);
-    await takeHostEvents(page);
+    await takeHostEvents(session.page);
 
     await clickMenuItem(watcher, service, '/MenuBar', id);
     await waitMapped(true);
     const events = await waitFor('the tray action in the page', async () => {
-      const got = await takeHostEvents(page);
+      const got = await takeHostEvents(session.page);
       return got.length ? got : undefined;
     });
     expect(events).toEqual([['tray-action', action]]);
@@ -127,40 +111,32 @@ describe('the tray as a D-Bus status item', () => {
 
   it('hides the pet on 隐藏宠物 and ignores the dividers, without telling the page', async () => {
     await waitMapped(true);
-    await takeHostEvents(page);
+    await takeHostEvents(session.page);
     for (const divider of [7, 10]) await clickMenuItem(watcher, service, '/MenuBar', divider);
     await clickMenuItem(watcher, service, '/MenuBar', 9);
     await waitMapped(false);
     await sleep(500);
-    expect(await takeHostEvents(page)).toEqual([]);
+    expect(await takeHostEvents(session.page)).toEqual([]);
     await expect(clickMenuItem(watcher, service, '/MenuBar', 99)).rejects.toThrow(/no menu item/);
   });
 
   it('ends the program with exit code 0 on 退出, without telling the page', async () => {
-    await takeHostEvents(page);
+    await takeHostEvents(session.page);
     await clickMenuItem(watcher, service, '/MenuBar', 11);
-    const exit = await Promise.race([program.exited, sleep(10_000).then(() => 'still running')]);
+    const exit = await exitWithin(session.program.exited, 10_000);
     expect(exit).toEqual({ code: 0, signal: null });
   });
 });
 
 describe('a watcher that starts after the program', () => {
+  const session = useSession({ program: { page: false } });
+
   it('gets the item registered as soon as it appears', async () => {
-    const desktop = await startDesktop();
-    try {
-      const program = await startProgram(desktop);
-      await petWindowId(desktop, program.pid);
-      await sleep(500);
-      const watcher = await startFakeWatcher(desktop);
-      try {
-        const registration = await waitFor('the item to register', () => watcher.registrations[0]);
-        expect(await watcher.property(registration.service, ITEM_PATH, ITEM, 'Title')).toBe('Plumwick Pet');
-      } finally {
-        watcher.close();
-        await program.stop();
-      }
-    } finally {
-      await desktop.stop();
-    }
+    await session.petWindowId();
+    await sleep(500);
+    const watcher = await startFakeWatcher(session.desktop);
+    session.onTeardown(() => watcher.close());
+    const registration = await waitFor('the item to register', () => watcher.registrations[0]);
+    expect(await watcher.property(registration.service, ITEM_PATH, ITEM, 'Title')).toBe('Plumwick Pet');
   });
 });

@@ -1,12 +1,10 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { screenshotOnFailure } from '../harness/artifacts';
-import { startDesktop, type Desktop } from '../harness/desktop';
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { Desktop } from '../harness/desktop';
 import { recordHostEvents, takeHostEvents } from '../harness/host-events';
-import { run, sleep, start, waitFor, type Started } from '../harness/processes';
-import { startProgram, type Program } from '../harness/program';
+import { exitWithin, run, sleep, waitFor } from '../harness/processes';
+import { useSession } from '../harness/session';
 import { startFakeWatcher } from '../harness/status-notifier';
-import { attachDriver, hostCall, type PageDriver } from '../harness/webdriver';
-import { windowFacts, xdotool } from '../harness/x11';
+import { windowFacts } from '../harness/x11';
 
 /** Visible windows of the process, with their sizes (a window that goes meanwhile is left out). */
 async function visibleWindows(desktop: Desktop, pid: number) {
@@ -18,53 +16,37 @@ async function visibleWindows(desktop: Desktop, pid: number) {
 }
 
 describe('the tray in an X system tray when no status-item watcher is on the bus', () => {
-  let desktop: Desktop;
-  let tray: Started;
-  let program: Program;
-  let page: PageDriver;
+  const session = useSession({ desktop: { windowManager: true, screen: '1280x720' }, program: false });
+  const { mapped, waitMapped } = session;
   let petId: string;
   let iconId: string;
-  screenshotOnFailure(() => desktop);
 
-  const mapped = async () => (await windowFacts(desktop, petId)).mapped;
-  const waitMapped = (want: boolean) =>
-    waitFor(`the pet window ${want ? 'mapped' : 'unmapped'}`, async () => (await mapped()) === want, 5_000);
   const clickIcon = async (button: 1 | 3) => {
-    await xdotool(desktop, 'mousemove', '--window', iconId, '12', '12', 'click', String(button));
+    await session.xdotool('mousemove', '--window', iconId, '12', '12', 'click', String(button));
     // Apart by more than the double-click time, so each click stands alone.
     await sleep(600);
   };
+  const windows = () => visibleWindows(session.desktop, session.program.pid);
   const menuWindow = async () =>
-    (await visibleWindows(desktop, program.pid)).find((w) => w.id !== petId && w.id !== iconId && w.height > 200);
+    (await windows()).find((w) => w.id !== petId && w.id !== iconId && w.height > 200);
 
   beforeAll(async () => {
-    desktop = await startDesktop({ windowManager: true, screen: '1280x720' });
     // At the left, away from the pet drawn at the bottom right, whose rectangle takes clicks.
-    tray = start('trayer', ['--edge', 'bottom', '--align', 'left', '--widthtype', 'request', '--height', '36'], {
-      env: desktop.env,
-    });
-    program = await startProgram(desktop);
+    session.spawn('trayer', ['--edge', 'bottom', '--align', 'left', '--widthtype', 'request', '--height', '36']);
+    await session.startProgram({ page: false });
     // Both carry the product name: the pet window is the one that covers the screen.
-    petId = await waitFor('the pet window', async () =>
-      (await visibleWindows(desktop, program.pid)).find((w) => w.width === 1280)?.id,
-    );
+    petId = await waitFor('the pet window', async () => (await windows()).find((w) => w.width === 1280)?.id);
     iconId = await waitFor('the icon docked in the tray', async () => {
-      const icon = (await visibleWindows(desktop, program.pid)).find((w) => w.width <= 64 && w.height <= 64);
+      const icon = (await windows()).find((w) => w.width <= 64 && w.height <= 64);
       return icon?.id;
     });
-    page = await attachDriver(program);
+    await session.attachPage();
     // The pet window covers the screen, tray included: let every click through.
-    await page.executeAsync(hostCall('command', 'set_passthrough_mode', { mode: 2 }));
-  });
-  afterAll(async () => {
-    await page?.close();
-    await program?.stop();
-    await tray?.stop();
-    await desktop?.stop();
+    await session.command('set_passthrough_mode', { mode: 2 });
   });
 
   it('docks the application icon in the tray', async () => {
-    const icon = await windowFacts(desktop, iconId);
+    const icon = await windowFacts(session.desktop, iconId);
     expect(icon).toMatchObject({ mapped: true, title: 'Plumwick Pet' });
     expect(icon.y).toBeGreaterThan(720 - 40);
   });
@@ -84,20 +66,20 @@ describe('the tray in an X system tray when no status-item watcher is on the bus
     await clickIcon(3);
     const menu = await waitFor('the tray menu', menuWindow);
     expect(menu.mapped).toBe(true);
-    await xdotool(desktop, 'key', 'Escape');
+    await session.xdotool('key', 'Escape');
     await waitFor('the menu to close', async () => !(await menuWindow()));
     expect(await mapped()).toBe(true);
   });
 
   it('runs the chosen item through the menu handler', async () => {
-    await recordHostEvents(page, ['tray-action']);
+    await recordHostEvents(session.page, ['tray-action']);
     // From the top: 显示宠物.
     await clickIcon(3);
     await waitFor('the tray menu', menuWindow);
-    await xdotool(desktop, 'key', 'Down', 'Return');
+    await session.xdotool('key', 'Down', 'Return');
     await waitMapped(true);
     const events = await waitFor('the tray action in the page', async () => {
-      const got = await takeHostEvents(page);
+      const got = await takeHostEvents(session.page);
       return got.length ? got : undefined;
     });
     expect(events).toEqual([['tray-action', 'show']]);
@@ -106,8 +88,8 @@ describe('the tray in an X system tray when no status-item watcher is on the bus
   it('leaves the X tray while a status-item watcher hosts the item, and comes back when it goes', async () => {
     // Hidden, the icon gives up its window in the tray; shown again it docks with a new one.
     const iconMapped = async () =>
-      (await visibleWindows(desktop, program.pid)).some((w) => w.mapped && w.width <= 64 && w.height <= 64);
-    const watcher = await startFakeWatcher(desktop);
+      (await windows()).some((w) => w.mapped && w.width <= 64 && w.height <= 64);
+    const watcher = await startFakeWatcher(session.desktop);
     try {
       await waitFor('the item to register', () => watcher.registrations[0]);
       await waitFor('the X icon to leave', async () => !(await iconMapped()));
@@ -121,33 +103,26 @@ describe('the tray in an X system tray when no status-item watcher is on the bus
 describe('without a session bus', () => {
   const noBus = { DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/bus' };
 
-  it('docks in the X system tray', async () => {
-    const desktop = await startDesktop({ screen: '1280x720' });
-    const tray = start('trayer', ['--edge', 'bottom', '--align', 'right', '--widthtype', 'request'], {
-      env: desktop.env,
-    });
-    try {
-      const program = await startProgram(desktop, noBus);
+  describe('beside an X system tray', () => {
+    const session = useSession({ desktop: { screen: '1280x720' }, program: false });
+
+    it('docks in the X system tray', async () => {
+      session.spawn('trayer', ['--edge', 'bottom', '--align', 'right', '--widthtype', 'request']);
+      const program = await session.startProgram({ env: noBus, page: false });
       await waitFor('the icon docked in the tray', async () =>
-        (await visibleWindows(desktop, program.pid)).some((w) => w.width <= 64 && w.height <= 64),
+        (await visibleWindows(session.desktop, program.pid)).some((w) => w.width <= 64 && w.height <= 64),
       );
       expect(program.process.child.exitCode).toBeNull();
-      await program.stop();
-    } finally {
-      await tray.stop();
-      await desktop.stop();
-    }
+    });
   });
 
-  it('does not start when there is no X system tray either', async () => {
-    const desktop = await startDesktop();
-    try {
-      const program = await startProgram(desktop, noBus);
-      const exit = await Promise.race([program.exited, sleep(30_000).then(() => 'still running')]);
+  describe('without an X system tray either', () => {
+    const session = useSession({ program: { env: noBus, page: false } });
+
+    it('does not start', async () => {
+      const exit = await exitWithin(session.program.exited, 30_000);
       expect(exit).toEqual({ code: 1, signal: null });
-      expect(program.process.stderr()).toMatch(/fatal: cannot make a tray icon/);
-    } finally {
-      await desktop.stop();
-    }
+      expect(session.program.process.stderr()).toMatch(/fatal: cannot make a tray icon/);
+    });
   });
 });

@@ -1,30 +1,23 @@
 import { existsSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { screenshotOnFailure } from '../harness/artifacts';
-import { startDesktop, type Desktop } from '../harness/desktop';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { waitFor } from '../harness/processes';
-import type { Program } from '../harness/program';
+import { useSession } from '../harness/session';
 import {
   foreignKey,
   installPerUser,
   sign,
-  startProgramAt,
   startUpdateServer,
   tarGz,
   updatePath,
   updaterCall,
   type UpdateServer,
 } from '../harness/updater-fixture';
-import { attachDriver, type PageDriver } from '../harness/webdriver';
 
 describe('self-update of a per-user installation', () => {
-  let desktop: Desktop;
+  const session = useSession({ program: false });
   let server: UpdateServer;
   let installed: { installation: string; executable: string };
-  let program: Program;
-  let page: PageDriver;
-  screenshotOnFailure(() => desktop);
 
   const offer = async (version: string, packagePath: string, signature: string) => {
     server.route(updatePath, {
@@ -36,39 +29,35 @@ describe('self-update of a per-user installation', () => {
         platforms: { 'linux-x86_64': { url: server.url(packagePath), signature } },
       }),
     });
-    return updaterCall(page, 'updater:check');
+    return updaterCall(session.page, 'updater:check');
   };
-  const running = () => program.process.child.exitCode === null && program.process.child.signalCode === null;
+  const running = () => {
+    const { child } = session.program.process;
+    return child.exitCode === null && child.signalCode === null;
+  };
   const installedProgram = () => readFileSync(installed.executable);
   const beside = () => readdirSync(dirname(installed.installation));
 
   beforeAll(async () => {
-    desktop = await startDesktop();
     server = await startUpdateServer();
+    session.onTeardown(() => server.stop());
     installed = installPerUser();
-    program = await startProgramAt(desktop, installed.executable);
-    page = await attachDriver(program);
-  });
-  afterAll(async () => {
-    await page?.close();
-    await program?.stop();
-    await server?.stop();
-    await desktop?.stop();
-    if (installed) rmSync(dirname(installed.installation), { recursive: true, force: true });
+    session.onTeardown(() => rmSync(dirname(installed.installation), { recursive: true, force: true }));
+    await session.startProgram({ executable: installed.executable });
   });
 
   it('finds no update when the server answers 204 or offers the running version', async () => {
     server.route(updatePath, { status: 204 });
-    expect(await updaterCall(page, 'updater:check')).toMatchObject({ ok: true, value: null });
+    expect(await updaterCall(session.page, 'updater:check')).toMatchObject({ ok: true, value: null });
     const same = await offer('0.8.6', '/same.tar.gz', await sign('same'));
     expect(same).toMatchObject({ ok: true, value: null });
   });
 
   it('asks the build-time endpoint for JSON whatever pet-api-url says', async () => {
-    await page.execute("localStorage.setItem('pet-api-url', 'http://127.0.0.1:9/api');");
+    await session.page.execute("localStorage.setItem('pet-api-url', 'http://127.0.0.1:9/api');");
     server.requests.length = 0;
     server.route(updatePath, { status: 204 });
-    expect(await updaterCall(page, 'updater:check')).toMatchObject({ ok: true, value: null });
+    expect(await updaterCall(session.page, 'updater:check')).toMatchObject({ ok: true, value: null });
     expect(server.requests.map((r) => r.path)).toEqual([updatePath]);
     expect(server.requests[0].headers.accept).toBe('application/json');
   });
@@ -127,18 +116,18 @@ describe('self-update of a per-user installation', () => {
     const { path, signature } = await prepare();
     const found = await offer('0.8.7', path, signature);
     const id = (found?.value as { id: number }).id;
-    const reply = await updaterCall(page, 'updater:download_and_install', { id });
+    const reply = await updaterCall(session.page, 'updater:download_and_install', { id });
     expect(reply?.ok).toBe(false);
     expect(reply?.error).toContain(error);
     expect(running()).toBe(true);
     expect(installedProgram().equals(before)).toBe(true);
     expect(beside()).toEqual(['plumwick-pet']);
     expect(existsSync(join(dirname(installed.installation), '..', 'escaped-by-update'))).toBe(false);
-    expect(await page.execute('return 1 + 1;')).toBe(2);
+    expect(await session.page.execute('return 1 + 1;')).toBe(2);
   });
 
   it('installs a signed package, ends with exit code 0 and starts the new version', async () => {
-    const marker = join(desktop.home, 'new-version-started');
+    const marker = join(session.desktop.home, 'new-version-started');
     const newProgram = `#!/bin/sh\necho "$0" > '${marker}'\n`;
     const body = tarGz([
       { path: 'bin/', type: 'directory' },
@@ -150,8 +139,8 @@ describe('self-update of a per-user installation', () => {
     const id = (found?.value as { id: number }).id;
 
     // The page may or may not hear back before the program ends.
-    void updaterCall(page, 'updater:download_and_install', { id }).catch(() => null);
-    expect(await program.exited).toEqual({ code: 0, signal: null });
+    void updaterCall(session.page, 'updater:download_and_install', { id }).catch(() => null);
+    expect(await session.program.exited).toEqual({ code: 0, signal: null });
     await waitFor('the new version to start', () => existsSync(marker) && readFileSync(marker, 'utf8').length > 0, 15_000);
     expect(readFileSync(marker, 'utf8').trim()).toBe(installed.executable);
     expect(readFileSync(installed.executable, 'utf8')).toBe(newProgram);

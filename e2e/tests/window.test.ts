@@ -1,32 +1,16 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { screenshotOnFailure } from '../harness/artifacts';
-import { startDesktop, type Desktop } from '../harness/desktop';
-import { programPath, startProgram, type Program } from '../harness/program';
-import { start, waitFor } from '../harness/processes';
-import { attachDriver, hostCall, type PageDriver } from '../harness/webdriver';
-import { petWindowId, windowFacts, xdotool } from '../harness/x11';
+import { describe, expect, it } from 'vitest';
+import { exitWithin, start, waitFor } from '../harness/processes';
+import { programPath } from '../harness/program';
+import { useSession } from '../harness/session';
+import { windowFacts } from '../harness/x11';
 
 describe('the pet window on a desktop with a window manager', () => {
-  let desktop: Desktop;
-  let program: Program;
-  let page: PageDriver;
-  screenshotOnFailure(() => desktop);
-
-  beforeAll(async () => {
-    desktop = await startDesktop({ windowManager: true, compositor: true, screen: '1600x900' });
-    program = await startProgram(desktop);
-    page = await attachDriver(program);
-  });
-  afterAll(async () => {
-    await page?.close();
-    await program?.stop();
-    await desktop?.stop();
-  });
+  const session = useSession({ desktop: { windowManager: true, compositor: true, screen: '1600x900' } });
 
   it('covers the whole screen, above the others and out of the taskbar', async () => {
-    const id = await petWindowId(desktop, program.pid);
+    const id = await session.petWindowId();
     const facts = await waitFor('the placed window', async () => {
-      const f = await windowFacts(desktop, id);
+      const f = await windowFacts(session.desktop, id);
       return f.width === 1600 ? f : null;
     });
     expect(facts).toMatchObject({ x: 0, y: 0, width: 1600, height: 900, mapped: true, depth: 32, title: 'Plumwick Pet' });
@@ -36,24 +20,24 @@ describe('the pet window on a desktop with a window manager', () => {
   });
 
   it('shows the embedded page and answers its calls', async () => {
-    expect(await page.url()).toBe('plumwick://pet/index.html');
-    expect(await page.executeAsync(hostCall('builtin', 'app:version'))).toBe('0.8.6');
-    expect(await page.executeAsync(hostCall('builtin', 'app:identifier'))).toBe('com.corvale.plumwick-pet');
-    await expect(page.executeAsync(hostCall('command', 'no_such_command'))).rejects.toThrow(/unknown command/);
-    await expect(page.executeAsync(hostCall('builtin', 'window:close'))).rejects.toThrow(/not allowed/);
+    expect(await session.page.url()).toBe('plumwick://pet/index.html');
+    expect(await session.builtin('app:version')).toBe('0.8.6');
+    expect(await session.builtin('app:identifier')).toBe('com.corvale.plumwick-pet');
+    await expect(session.command('no_such_command')).rejects.toThrow(/unknown command/);
+    await expect(session.builtin('window:close')).rejects.toThrow(/not allowed/);
     const malformed = 'return await window.webkit.messageHandlers.plumwick.postMessage("{not json");';
-    await expect(page.executeAsync(malformed)).rejects.toThrow(/malformed call/);
+    await expect(session.page.executeAsync(malformed)).rejects.toThrow(/malformed call/);
   });
 
   it('serves the built files and answers 404 for others', async () => {
-    const statuses = await page.executeAsync<number[]>(`
+    const statuses = await session.page.executeAsync<number[]>(`
       const paths = ['/index.html', '/favicon.svg', '/icons.svg', '/missing.js'];
       return await Promise.all(paths.map((p) => fetch(p).then((r) => r.status)));`);
     expect(statuses).toEqual([200, 200, 200, 404]);
   });
 
   it('delivers host events the page listens to, including ones sent before it listened', async () => {
-    const received = await page.executeAsync<unknown[]>(`
+    const received = await session.page.executeAsync<unknown[]>(`
       const got = [];
       window.__plumwickHost.dispatch = ((original) => (name, payload) => { got.push([name, JSON.parse(payload)]); original(name, payload); })(window.__plumwickHost.dispatch);
       const call = (name, args) => window.webkit.messageHandlers.plumwick.postMessage(JSON.stringify({ kind: 'builtin', name, args }));
@@ -67,36 +51,30 @@ describe('the pet window on a desktop with a window manager', () => {
   });
 
   it('keeps the page from navigating away from its own origin', async () => {
-    await page.execute(`location.href = 'file:///etc/hostname';`);
+    await session.page.execute(`location.href = 'file:///etc/hostname';`);
     await new Promise((resolve) => setTimeout(resolve, 500));
-    expect(await page.url()).toBe('plumwick://pet/index.html');
+    expect(await session.page.url()).toBe('plumwick://pet/index.html');
   });
 
   it('ends with exit code 0 when the window is closed', async () => {
-    const id = await petWindowId(desktop, program.pid);
+    const id = await session.petWindowId();
     // The window manager's close key, as a person presses it.
-    await xdotool(desktop, 'windowactivate', '--sync', id);
-    await xdotool(desktop, 'key', 'alt+F4');
-    const exit = await Promise.race([program.exited, new Promise((r) => setTimeout(() => r('still running'), 10_000))]);
+    await session.xdotool('windowactivate', '--sync', id);
+    await session.xdotool('key', 'alt+F4');
+    const exit = await exitWithin(session.program.exited, 10_000);
     expect(exit).toEqual({ code: 0, signal: null });
   });
 });
 
 describe('local storage', () => {
+  const session = useSession({ program: false });
+
   it('survives a restart of the program ended by a signal, as at logout', async () => {
-    const desktop = await startDesktop();
-    try {
-      for (const round of [1, 2]) {
-        const program = await startProgram(desktop);
-        const page = await attachDriver(program);
-        const before = await page.execute<string | null>(`return localStorage.getItem('pet-e2e');`);
-        await page.execute(`localStorage.setItem('pet-e2e', 'round ${round}');`);
-        await page.close();
-        await program.stop();
-        expect(before).toBe(round === 1 ? null : 'round 1');
-      }
-    } finally {
-      await desktop.stop();
+    for (const round of [1, 2]) {
+      await session.startProgram();
+      const before = await session.page.execute<string | null>(`return localStorage.getItem('pet-e2e');`);
+      await session.page.execute(`localStorage.setItem('pet-e2e', 'round ${round}');`);
+      expect(before).toBe(round === 1 ? null : 'round 1');
     }
   });
 });

@@ -9,7 +9,7 @@ function(plumwick_build_page ui_dir out_stamp)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/page-build.stamp)
   if(PLUMWICK_BUILD_PAGE)
     file(GLOB_RECURSE page_inputs CONFIGURE_DEPENDS
-      ${ui_dir}/src/* ${ui_dir}/work/* ${ui_dir}/assets/* ${ui_dir}/public/*)
+      ${ui_dir}/src/* ${ui_dir}/assets/* ${ui_dir}/public/*)
     list(APPEND page_inputs ${ui_dir}/index.html ${ui_dir}/vite.config.ts ${ui_dir}/package.json)
     find_program(NPM npm REQUIRED)
     add_custom_command(OUTPUT ${stamp}

@@ -1,17 +1,14 @@
 // Benchmark of GET /tasks?pageSize=5000 with 5000 tasks: latency and throughput under wrk on
 // loopback, and the server's memory. Starts its own server on a free port with a fresh data file
 // and stops it at the end. Options: --duration <s> (10), --connections <n> (8), --tasks <n> (5000).
-import { execFile, spawn } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
-import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { promisify } from 'node:util';
+import { startServerProcess } from '../test/serverProcess.js';
 
 const run = promisify(execFile);
-const root = path.resolve(import.meta.dirname, '..');
-const tsx = path.join(root, 'node_modules', '.bin', 'tsx');
-const main = path.join(root, 'src', 'main.ts');
 
 const { values } = parseArgs({
   options: {
@@ -39,26 +36,11 @@ async function main_(): Promise<void> {
   await run('wrk', ['--version']).catch((error: { code?: string }) => {
     if (error.code === 'ENOENT') throw new Error('wrk is missing: run scripts/install-deps.sh');
   });
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plumwick-bench-'));
-  const dataFile = path.join(dir, 'server.sqlite');
-  const server = spawn(tsx, [main, 'start', '--port', '0', '--data', dataFile, '--seed-large', values.tasks], {
-    cwd: root,
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
+  const server = await startServerProcess({ args: ['--seed-large', values.tasks] });
   try {
-    const api = await new Promise<string>((resolve, reject) => {
-      let out = '';
-      server.stdout!.on('data', (chunk: Buffer) => {
-        out += chunk.toString();
-        const match = /API (http:\/\/127\.0\.0\.1:\d+\/api)/.exec(out);
-        if (match) resolve(match[1]!);
-      });
-      server.once('exit', (code) => reject(new Error(`server exited with ${code}: ${out}`)));
-    });
-    const pid = await serverPid(server.pid!);
-    const { stdout } = await run(tsx, [main, 'token', 'boss', '--data', dataFile], { cwd: root });
-    const token = stdout.trim().split(' ')[1]!;
-    const url = `${api}/tasks?pageSize=5000&excludeArchived=true`;
+    const pid = await serverPid(server.child.pid!);
+    const { token } = await server.token('boss');
+    const url = `${server.api}/tasks?pageSize=5000&excludeArchived=true`;
     const headers = { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' };
 
     const first = await fetch(url, { headers });
@@ -96,9 +78,7 @@ async function main_(): Promise<void> {
     console.log(`wrk, ${values.connections} connections, ${values.duration} s:`);
     console.log(wrk.stdout.trim());
   } finally {
-    server.kill('SIGTERM');
-    await new Promise((resolve) => server.once('exit', resolve));
-    fs.rmSync(dir, { recursive: true, force: true });
+    await server.stop();
   }
 }
 

@@ -4,17 +4,14 @@
 // renderer's chunk. Run `npm run build` first, then `npm run bench:pet`.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import {
-  installFakeHost, launchBrowser, recordWebGLActivity, serveFolder, setPageHidden, webglActivity,
+  BUILT_PAGE, installFakeHost, openBrowserOn, recordWebGLActivity, setPageHidden, webglActivity,
 } from '../browser-tests/harness';
-
-const dist = fileURLToPath(new URL('../dist', import.meta.url));
 const SECONDS = Number(process.env.BENCH_SECONDS ?? 10);
 
 function chunkSizes() {
-  const dir = join(dist, 'assets');
+  const dir = join(BUILT_PAGE, 'assets');
   return readdirSync(dir)
     .filter((name) => name.endsWith('.js'))
     .map((name) => {
@@ -24,7 +21,7 @@ function chunkSizes() {
 }
 
 async function main() {
-  const [browser, site] = await Promise.all([launchBrowser(), serveFolder(dist)]);
+  const { browser, site, close } = await openBrowserOn(BUILT_PAGE);
   try {
     const page = await browser.newPage({ viewport: { width: 900, height: 600 } });
     await installFakeHost(page, { get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
@@ -72,8 +69,7 @@ async function main() {
     }
     if (!renderer) throw new Error('no separate renderer chunk in the build');
   } finally {
-    await browser.close();
-    await site.close();
+    await close();
   }
 }
 

@@ -3,7 +3,11 @@
 import { createServer, type Server } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type Page } from 'playwright-core';
+
+/** The page as `npm run build` leaves it. */
+export const BUILT_PAGE = fileURLToPath(new URL('../dist', import.meta.url));
 
 const CONTENT_TYPES: Record<string, string> = {
   '.html': 'text/html; charset=utf-8',
@@ -57,6 +61,32 @@ export function launchBrowser(): Promise<Browser> {
       '--no-first-run',
     ],
   });
+}
+
+export interface BrowserOnSite {
+  browser: Browser;
+  site: StaticSite;
+  close(): Promise<void>;
+}
+
+/** A loopback server for `folder` and Chromium; the server is ended again when Chromium fails to start. */
+export async function openBrowserOn(folder: string): Promise<BrowserOnSite> {
+  const site = await serveFolder(folder);
+  let browser: Browser;
+  try {
+    browser = await launchBrowser();
+  } catch (error) {
+    await site.close();
+    throw error;
+  }
+  return {
+    browser,
+    site,
+    close: async () => {
+      await browser.close();
+      await site.close();
+    },
+  };
 }
 
 export interface HostCall {

@@ -1,25 +1,15 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { fileURLToPath } from 'node:url';
-import type { Browser } from 'playwright-core';
-import { emitHostEvent, hostCalls, installFakeHost, launchBrowser, serveFolder, type StaticSite } from './harness';
+import { describe, expect, it } from 'vitest';
+import { useBrowserOn } from './browser-session';
+import { BUILT_PAGE, emitHostEvent, hostCalls, installFakeHost } from './harness';
 
-const dist = fileURLToPath(new URL('../dist', import.meta.url));
 
 describe('built page in a real browser', () => {
-  let browser: Browser;
-  let site: StaticSite;
-  beforeAll(async () => {
-    [browser, site] = await Promise.all([launchBrowser(), serveFolder(dist)]);
-  });
-  afterAll(async () => {
-    await browser?.close();
-    await site?.close();
-  });
+  const session = useBrowserOn(BUILT_PAGE);
 
   it('loads with a transparent page and installs the event entry point', async () => {
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     await installFakeHost(page);
-    await page.goto(site.url);
+    await page.goto(session.site.url);
     const look = await page.evaluate(() => ({
       background: getComputedStyle(document.body).backgroundColor,
       hasRoot: document.getElementById('root') !== null,

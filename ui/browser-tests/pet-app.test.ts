@@ -1,37 +1,26 @@
-import { fileURLToPath } from 'node:url';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import {
-  capturePixels, emitHostEvent, hostCalls, installFakeHost, launchBrowser, recordWebGLActivity, serveFolder, type StaticSite,
-} from './harness';
+import type { Page } from 'playwright-core';
+import { afterEach, describe, expect, it } from 'vitest';
+import { useBrowserOn } from './browser-session';
+import { BUILT_PAGE, capturePixels, emitHostEvent, hostCalls, installFakeHost, recordWebGLActivity } from './harness';
 
-const dist = fileURLToPath(new URL('../dist', import.meta.url));
 const VIEW = { width: 900, height: 600 };
 const PET = { size: 220, right: 48, bottom: 48 };
 const petBox = { x: VIEW.width - PET.right - PET.size, y: VIEW.height - PET.bottom - PET.size, width: PET.size, height: PET.size };
 
-let browser: Browser;
-let site: StaticSite;
+const session = useBrowserOn(BUILT_PAGE);
 let page: Page;
 
-beforeAll(async () => {
-  [browser, site] = await Promise.all([launchBrowser(), serveFolder(dist)]);
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
 afterEach(async () => {
   await page?.close();
 });
 
 async function openApp(): Promise<{ lines: string[] }> {
-  page = await browser.newPage({ viewport: VIEW });
+  page = await session.browser.newPage({ viewport: VIEW });
   const lines: string[] = [];
   page.on('console', (message) => lines.push(message.text()));
   await installFakeHost(page, { get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
   await recordWebGLActivity(page);
-  await page.goto(site.url);
+  await page.goto(session.site.url);
   await page.waitForFunction(() => (window as unknown as { __glClears: number[] }).__glClears.length >= 2, null, { timeout: 15_000 });
   return { lines };
 }

@@ -1,30 +1,22 @@
 import { readFile, rm } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { afterAll, afterEach, describe, expect, it } from 'vitest';
 import type { StageSnapshot } from '../src/pet/spine-stage';
+import { useBrowserOn } from './browser-session';
 import {
-  capturePixels, countDrawAllocations, drawAllocations, launchBrowser, recordWebGLActivity, serveFolder, setPageHidden,
-  webglActivity, type StaticSite,
+  capturePixels, countDrawAllocations, drawAllocations, recordWebGLActivity, setPageHidden, webglActivity,
 } from './harness';
 import { buildPetLab } from './pet-lab/build';
 
 const blobDir = fileURLToPath(new URL('./pet-fixtures/blob/', import.meta.url));
 
-let browser: Browser;
-let site: StaticSite;
-let labDir: string;
+let labDir: string | undefined;
 let page: Page;
 let consoleLines: string[];
 
-beforeAll(async () => {
-  labDir = await buildPetLab();
-  [browser, site] = await Promise.all([launchBrowser(), serveFolder(labDir)]);
-}, 60_000);
-
+const session = useBrowserOn(async () => (labDir = await buildPetLab()), 60_000);
 afterAll(async () => {
-  await browser?.close();
-  await site?.close();
   if (labDir) await rm(labDir, { recursive: true, force: true });
 });
 
@@ -33,12 +25,12 @@ afterEach(async () => {
 });
 
 async function openLab(setup?: (page: Page) => Promise<void>): Promise<Page> {
-  page = await browser.newPage({ viewport: { width: 400, height: 400 } });
+  page = await session.browser.newPage({ viewport: { width: 400, height: 400 } });
   consoleLines = [];
   page.on('console', (message) => consoleLines.push(message.text()));
   await recordWebGLActivity(page);
   await setup?.(page);
-  await page.goto(`${site.url}/index.html`);
+  await page.goto(`${session.site.url}/index.html`);
   return page;
 }
 

@@ -1,23 +1,16 @@
 import { rm } from 'node:fs/promises';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { installFakeHost, launchBrowser, liveResources, recordLiveResources, serveFolder, type StaticSite } from './harness';
+import type { Page } from 'playwright-core';
+import { afterAll, describe, expect, it } from 'vitest';
+import { useBrowserOn } from './browser-session';
+import { installFakeHost, liveResources, recordLiveResources } from './harness';
 import { buildPetLab } from './pet-lab/build';
 
-let browser: Browser;
-let site: StaticSite;
-let labDir: string;
+let labDir: string | undefined;
 let page: Page;
 
-beforeAll(async () => {
-  labDir = await buildPetLab();
-  [browser, site] = await Promise.all([launchBrowser(), serveFolder(labDir)]);
-}, 60_000);
-
+const session = useBrowserOn(async () => (labDir = await buildPetLab()), 60_000);
 afterAll(async () => {
   await page?.close();
-  await browser?.close();
-  await site?.close();
   if (labDir) await rm(labDir, { recursive: true, force: true });
 });
 
@@ -55,10 +48,10 @@ async function counts() {
 
 describe('vu through 2,000 animation switches', () => {
   it('keeps as many listeners, timers, track entries and WebGL objects alive as after the first 100', async () => {
-    page = await browser.newPage({ viewport: { width: 400, height: 400 } });
+    page = await session.browser.newPage({ viewport: { width: 400, height: 400 } });
     await installFakeHost(page, { get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
     await recordLiveResources(page);
-    await page.goto(`${site.url}/index.html`);
+    await page.goto(`${session.site.url}/index.html`);
     await page.evaluate(() => (window as unknown as { petLab: { startBehavingPet(): void } }).petLab.startBehavingPet());
     await page.waitForFunction(() => (window as unknown as { petLab: { events: string[] } }).petLab.events.some((e) => e.startsWith('ready')));
 

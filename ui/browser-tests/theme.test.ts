@@ -1,9 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { fileURLToPath } from 'node:url';
-import type { Browser, Page } from 'playwright-core';
-import { installFakeHost, launchBrowser, seedLocalStorage, serveFolder, type StaticSite } from './harness';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { useBrowserOn } from './browser-session';
+import { BUILT_PAGE, installFakeHost, seedLocalStorage } from './harness';
 
-const dist = fileURLToPath(new URL('../dist', import.meta.url));
 
 /** Computed value of a CSS property set to `value` on a fresh element. */
 function computed(page: Page, property: string, value: string): Promise<string> {
@@ -28,21 +27,13 @@ function oklch(text: string): number[] {
 }
 
 describe('visual theme in a real browser', () => {
-  let browser: Browser;
-  let site: StaticSite;
-  beforeAll(async () => {
-    [browser, site] = await Promise.all([launchBrowser(), serveFolder(dist)]);
-  });
-  afterAll(async () => {
-    await browser?.close();
-    await site?.close();
-  });
+  const session = useBrowserOn(BUILT_PAGE);
 
   async function open(savedTheme?: string): Promise<Page> {
-    const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+    const page = await session.browser.newPage({ viewport: { width: 800, height: 600 } });
     await installFakeHost(page);
     if (savedTheme) await seedLocalStorage(page, { 'pet-theme': savedTheme });
-    await page.goto(site.url);
+    await page.goto(session.site.url);
     return page;
   }
 
@@ -131,10 +122,10 @@ describe('visual theme in a real browser', () => {
   });
 
   it('shortens every transition and animation to one 0.01 ms run under reduced motion', async () => {
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     await page.emulateMedia({ reducedMotion: 'reduce' });
     await installFakeHost(page);
-    await page.goto(site.url);
+    await page.goto(session.site.url);
     const timing = await page.evaluate(() => {
       const probe = document.createElement('div');
       probe.style.transition = 'opacity 2s';

@@ -1,5 +1,5 @@
 import { loadEnv, type Plugin } from 'vite';
-import { serverAddresses } from '../src/settings/server-address-policy';
+import { serverAddresses } from '../src/shared/storage/server-address-policy';
 
 // The project server's web console URL is fixed when the page is built, from
 // VITE_CONSOLE_URL (environment or .env files). Without it the build points at

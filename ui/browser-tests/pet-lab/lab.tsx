@@ -9,7 +9,7 @@ import { createRoot } from 'react-dom/client';
 import { PetRenderer, type PetRendererProps } from '../../src/pet/PetRenderer';
 import type { PetStage } from '../../src/pet/spine-stage';
 import { startPetBehaviour } from '../../src/pet/behaviour/start-pet-behaviour';
-import { usePetStateStore } from '../../src/stores/pet-state-store';
+import { usePetStateStore } from '../../src/shared/stores/pet-state-store';
 
 type ViewProps = Pick<PetRendererProps, 'width' | 'height' | 'anim'>;
 

@@ -1,5 +1,5 @@
 // What vu says when clicked, by mood, with extra lines for managers.
-import type { PetMood } from '../../stores/pet-state-store';
+import type { PetMood } from '../../shared/stores/pet-state-store';
 
 export const CLICK_LINES: Record<PetMood, readonly string[]> = {
   happy: [

@@ -1,7 +1,7 @@
 // The host sends input events only when typing or clicking starts or stops,
 // so their idle time never grows. While no event arrives, the current input
 // activity is asked for every 5 s and handled as if an event had brought it.
-import type { InputActivity } from '../../host/core';
+import type { InputActivity } from '../../shared/host/host-calls';
 
 export const IDLE_POLL_MS = 5000;
 

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { InputActivity } from '../../host/core';
-import { createPetStateStore, type PetAnim } from '../../stores/pet-state-store';
+import type { InputActivity } from '../../shared/host/host-calls';
+import { createPetStateStore, type PetAnim } from '../../shared/stores/pet-state-store';
 import { createInputReactions } from './input-reactions';
 
 const typing = (d = 0): InputActivity => ({ isTyping: true, isClicking: false, idleSeconds: d });

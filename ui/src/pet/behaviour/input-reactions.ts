@@ -2,8 +2,8 @@
 // Typing and clicking are held for a while after the last event that reported
 // them; the animation follows each event's own flags and idle time, judged
 // against the animation requested when the event arrived.
-import type { InputActivity } from '../../host/core';
-import type { PetAnim, PetState } from '../../stores/pet-state-store';
+import type { InputActivity } from '../../shared/host/host-calls';
+import type { PetAnim, PetState } from '../../shared/stores/pet-state-store';
 
 export const TYPING_HOLD_MS = 800;
 export const CLICKING_HOLD_MS = 400;

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createPetStateStore } from '../../stores/pet-state-store';
-import { createTaskStore } from '../../stores/task-store';
-import type { Task } from '../../../work/api/records';
+import { createPetStateStore } from '../../shared/stores/pet-state-store';
+import { createTaskStore } from '../../shared/stores/task-store';
+import type { Task } from '../../shared/api/records';
 import { moodOf, startMoodClock } from './mood';
 
 const task = { id: 't1' } as Task;

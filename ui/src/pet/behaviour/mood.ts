@@ -1,6 +1,6 @@
 // The pet's mood, from the user's tasks and idleness; it picks the click lines.
-import type { PetMood, PetState } from '../../stores/pet-state-store';
-import type { TaskState } from '../../stores/task-store';
+import type { PetMood, PetState } from '../../shared/stores/pet-state-store';
+import type { TaskState } from '../../shared/stores/task-store';
 
 export const MOOD_PERIOD_MS = 10_000;
 

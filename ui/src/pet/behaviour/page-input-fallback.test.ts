@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createPetStateStore, type PetAnim } from '../../stores/pet-state-store';
+import { createPetStateStore, type PetAnim } from '../../shared/stores/pet-state-store';
 import { listenToPageInput } from './page-input-fallback';
 
 const key = () => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'a' }));

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { createNoticeQueue } from '../../stores/notice-queue';
-import { createPetStateStore, type PetMood } from '../../stores/pet-state-store';
-import { createUserStore } from '../../stores/user-store';
+import { createNoticeQueue } from '../../shared/stores/notice-queue';
+import { createPetStateStore, type PetMood } from '../../shared/stores/pet-state-store';
+import { createUserStore } from '../../shared/stores/user-store';
 import { CLICK_LINES, clickLinesFor, pickClickLine } from './click-lines';
 import { sayClickLine } from './say-click-line';
 

@@ -1,8 +1,8 @@
 // The line vu says on a single click: one of its mood's lines (with the
 // manager additions), pushed as an info notice.
-import { useNoticeQueue, type NoticeQueueState } from '../../stores/notice-queue';
-import { usePetStateStore, type PetState } from '../../stores/pet-state-store';
-import { useUserStore, type UserState } from '../../stores/user-store';
+import { useNoticeQueue, type NoticeQueueState } from '../../shared/stores/notice-queue';
+import { usePetStateStore, type PetState } from '../../shared/stores/pet-state-store';
+import { useUserStore, type UserState } from '../../shared/stores/user-store';
 import { clickLinesFor, pickClickLine } from './click-lines';
 
 interface Readable<T> {

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installTestHost, type TestHost } from '../../bridge/test-host';
-import { createPetStateStore } from '../../stores/pet-state-store';
-import { createTaskStore } from '../../stores/task-store';
-import { CHANNEL_WAIT_MS } from '../../bridge/invoke-host';
+import { installTestHost, type TestHost } from '../../shared/host/test-host';
+import { createPetStateStore } from '../../shared/stores/pet-state-store';
+import { createTaskStore } from '../../shared/stores/task-store';
+import { CHANNEL_WAIT_MS } from '../../shared/host/call-host';
 import { startPetBehaviour } from './start-pet-behaviour';
 
 const quiet = (idleSeconds: number) => ({ isTyping: false, isClicking: false, idleSeconds });

@@ -1,11 +1,11 @@
 // Starts what makes the pet react while the page is open: input events from
 // the host (or the page's own presses without a host), the idle-time polling
 // and the mood clock. Returns the function that stops all of it.
-import { whenChannelReady, invokeHost } from '../../bridge/invoke-host';
-import type { InputActivity } from '../../host/core';
-import { listen } from '../../host/event';
-import { usePetStateStore } from '../../stores/pet-state-store';
-import { useTaskStore } from '../../stores/task-store';
+import { callHost, whenChannelReady } from '../../shared/host/call-host';
+import type { InputActivity } from '../../shared/host/host-calls';
+import { listenToHost } from '../../shared/host/listen-host';
+import { usePetStateStore } from '../../shared/stores/pet-state-store';
+import { useTaskStore } from '../../shared/stores/task-store';
 import { startIdlePolling, type IdlePolling } from './idle-polling';
 import { createInputReactions, type PetStateAccess } from './input-reactions';
 import { startMoodClock } from './mood';
@@ -23,23 +23,28 @@ export function startPetBehaviour(stores: BehaviourStores = { pet: usePetStateSt
   let stopInput: (() => void) | null = null;
   let polling: IdlePolling | null = null;
 
+  const followPageInput = (error: unknown) => {
+    if (stopped) return;
+    console.warn('input monitor unavailable, following key and mouse presses in the page:', error);
+    stopInput = listenToPageInput(stores.pet);
+  };
+
   const connect = async () => {
     try {
       await whenChannelReady();
-      const unlisten = await listen('input-activity', (payload) => {
-        if (!isInputActivity(payload)) return;
-        polling?.heard();
-        reactions.onActivity(payload);
-      });
-      if (stopped) return unlisten();
-      stopInput = unlisten;
-      console.log('input monitor connected');
-      polling = startIdlePolling(askInputActivity, (activity) => reactions.onActivity(activity));
     } catch (error) {
-      if (stopped) return;
-      console.warn('input monitor unavailable, following key and mouse presses in the page:', error);
-      stopInput = listenToPageInput(stores.pet);
+      return followPageInput(error);
     }
+    const listening = await listenToHost('input-activity', (payload) => {
+      if (!isInputActivity(payload)) return;
+      polling?.heard();
+      reactions.onActivity(payload);
+    });
+    if (!listening.ok) return followPageInput(listening.error);
+    if (stopped) return listening.value();
+    stopInput = listening.value;
+    console.log('input monitor connected');
+    polling = startIdlePolling(askInputActivity, (activity) => reactions.onActivity(activity));
   };
   void connect();
 
@@ -53,7 +58,7 @@ export function startPetBehaviour(stores: BehaviourStores = { pet: usePetStateSt
 }
 
 async function askInputActivity(): Promise<InputActivity | null> {
-  const outcome = await invokeHost('get_input_activity');
+  const outcome = await callHost('get_input_activity');
   return outcome.ok && isInputActivity(outcome.value) ? outcome.value : null;
 }
 

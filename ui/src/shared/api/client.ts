@@ -1,0 +1,92 @@
+// The one request path to the project server: JSON over HTTP with the bearer
+// token, a 15000 ms timer per attempt and one immediate retry when the
+// request got no answer at all.
+import { authToken } from './auth-token';
+import { apiBaseUrl } from '../storage/server-addresses';
+import { ApiBodyError, ApiStatusError, ApiTransportError } from './errors';
+
+export const REQUEST_TIMEOUT_MS = 15000;
+const ATTEMPTS = 2;
+
+export interface FetchApiOptions {
+  method?: string;
+  /** JSON text. */
+  body?: string;
+  /** The caller's cancellation; when given, it replaces the request timer. */
+  signal?: AbortSignal;
+}
+
+export interface ApiClientDependencies {
+  /** The API base URL for a request made now. */
+  baseUrl(): string;
+  token(): Promise<string | null>;
+  fetch?: typeof fetch;
+  timeoutMs?: number;
+}
+
+export interface ApiClient {
+  fetchApi<T = unknown>(path: string, options?: FetchApiOptions): Promise<T>;
+  postApi<T = unknown>(path: string, body: unknown, signal?: AbortSignal): Promise<T>;
+}
+
+const isAbort = (error: unknown) => error instanceof Error && error.name === 'AbortError';
+const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
+
+export function createApiClient(deps: ApiClientDependencies): ApiClient {
+  const timeoutMs = deps.timeoutMs ?? REQUEST_TIMEOUT_MS;
+
+  async function fetchApi<T>(path: string, options: FetchApiOptions = {}): Promise<T> {
+    const send = deps.fetch ?? globalThis.fetch;
+    const url = deps.baseUrl() + path;
+    const token = await deps.token();
+    const headers: Record<string, string> = { 'Content-Type': 'application/json' };
+    if (token) headers.Authorization = `Bearer ${token}`;
+
+    for (let attempt = 1; ; attempt++) {
+      const timer = options.signal ? null : new AbortController();
+      let timedOut = false;
+      const timeout = timer && setTimeout(() => ((timedOut = true), timer.abort()), timeoutMs);
+      let response: Response;
+      try {
+        response = await send(url, {
+          method: options.method ?? 'GET',
+          headers,
+          body: options.body,
+          signal: options.signal ?? timer?.signal,
+        });
+      } catch (error) {
+        if (timeout) clearTimeout(timeout);
+        if (options.signal?.aborted || (isAbort(error) && !timedOut)) throw error;
+        const failure = new ApiTransportError(timedOut ? 'timeout' : 'connection', { cause: error });
+        if (attempt >= ATTEMPTS) throw failure;
+        console.warn(`fetchApi retry ${attempt} for ${path}:`, errorText(failure));
+        continue;
+      }
+      if (timeout) clearTimeout(timeout);
+      return (await readAnswer(response)) as T;
+    }
+  }
+
+  return {
+    fetchApi,
+    postApi: (path, body, signal) => fetchApi(path, { method: 'POST', body: JSON.stringify(body), signal }),
+  };
+}
+
+async function readAnswer(response: Response): Promise<unknown> {
+  if (!response.ok) {
+    const text = await response.text().catch(() => '');
+    throw new ApiStatusError(response.status, text || response.statusText);
+  }
+  const text = await response.text().catch(() => '');
+  try {
+    return JSON.parse(text);
+  } catch {
+    throw new ApiBodyError(response.status);
+  }
+}
+
+const client = createApiClient({ baseUrl: apiBaseUrl, token: () => authToken.get() });
+
+export const fetchApi = client.fetchApi;
+export const postApi = client.postApi;

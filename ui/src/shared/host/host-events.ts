@@ -1,0 +1,31 @@
+// Every event the host sends to the page, with the payload it carries. A
+// listener that lets a payload change state checks it first: the types say
+// what the host sends, not what arrived.
+import type { InputActivity } from './host-calls';
+
+/** The tray menu items the host passes on to the page once the window is up. */
+export type TrayAction = 'show' | 'tasks' | 'chat' | 'briefing' | 'settings' | 'web' | 'mini';
+
+/** The outcome of one updater call, matched to the call by the request name the page chose. */
+export interface UpdaterReply {
+  request: string;
+  ok: boolean;
+  value?: unknown;
+  error?: string;
+}
+
+export type DownloadEvent =
+  | { event: 'started'; contentLength: number | null }
+  | { event: 'progress'; chunkLength: number }
+  | { event: 'finished' };
+
+export interface HostEvents {
+  'input-activity': InputActivity;
+  'cursor-pet-enter': null;
+  'cursor-pet-leave': null;
+  'tray-action': TrayAction;
+  'updater-reply': UpdaterReply;
+  'updater-download-progress': { request: string } & DownloadEvent;
+}
+
+export type HostEventName = keyof HostEvents;
