@@ -12,6 +12,7 @@
 //   PHASE_MINUTES=30   length of each phase
 //   FIT_MINUTES=20     the fit covers the last this many minutes of a phase (at most two thirds of it)
 //   SAMPLE_SECONDS=60  BURST_SECONDS=5
+//   PHASES=3           how many of the phases to run (1: only the animating pet, next to the floor)
 //
 // Prints figures; asserts nothing.
 import { processMemory, processTree, comm, type ProcessMemory } from '../harness/cost';
@@ -29,6 +30,8 @@ const PHASE_MINUTES = Number(process.env.PHASE_MINUTES ?? 30);
 const FIT_MINUTES = Math.min(Number(process.env.FIT_MINUTES ?? 20), (PHASE_MINUTES * 2) / 3);
 const SAMPLE_SECONDS = Number(process.env.SAMPLE_SECONDS ?? 60);
 const BURST_SECONDS = Number(process.env.BURST_SECONDS ?? 5);
+/** How many of the phases to run, in order: 1 measures only the animating pet against the floor. */
+const PHASES = Number(process.env.PHASES ?? 3);
 const STARTUP_SECONDS = 10;
 
 const ROLES = { 'plumwick-pet': 'host', WebKitWebProces: 'web', WebKitNetworkPr: 'network' } as const;
@@ -144,14 +147,18 @@ async function main() {
     try {
       const phases = [await runPhase('animating', program.pid, inspector, floor.child.pid)];
       await floor.stop();
-      const stopBursts = startInputBursts(desktop, BURST_SECONDS * 1000);
-      try {
-        phases.push(await runPhase('input', program.pid, inspector));
-      } finally {
-        await stopBursts();
+      if (PHASES > 1) {
+        const stopBursts = startInputBursts(desktop, BURST_SECONDS * 1000);
+        try {
+          phases.push(await runPhase('input', program.pid, inspector));
+        } finally {
+          await stopBursts();
+        }
       }
-      await hidePetWindow(desktop, program.pid);
-      phases.push(await runPhase('hidden', program.pid, inspector));
+      if (PHASES > 2) {
+        await hidePetWindow(desktop, program.pid);
+        phases.push(await runPhase('hidden', program.pid, inspector));
+      }
       report(phases);
     } finally {
       inspector.close();
