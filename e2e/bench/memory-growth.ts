@@ -5,7 +5,8 @@
 // PSS and anonymous memory, file descriptors and threads of the host, web
 // and network processes, and the page's JavaScript heap as the engine
 // reports it. The floor (shared/floor) animates on a desktop of its own
-// during the first phase, as the reference for what the engine alone does.
+// during the first phase, measured the same way (its JavaScript heap too), as
+// the reference for what the engine alone does.
 // At the end: growth per hour of each, fitted over the end of each phase.
 //
 //   npx tsx bench/memory-growth.ts      (needs e2e/build.sh first)
@@ -64,11 +65,23 @@ function describe(role: string, memory: ProcessMemory | null): string {
   return `${role} PSS ${kib(memory.pssKiB).toFixed(1)} anon ${kib(memory.anonymousKiB).toFixed(1)} fd ${memory.fds} thr ${memory.threads}`;
 }
 
-async function runPhase(name: string, programPid: number, inspector: PageInspector, floorPid?: number): Promise<PhaseRecord> {
+/** A program under measurement: its process and its page's inspector. */
+interface Watched {
+  pid: number;
+  inspector: PageInspector;
+}
+
+async function sampleJavaScriptHeap(phase: PhaseRecord, key: string, minutes: number, inspector: PageInspector): Promise<string> {
+  const mib = (await inspector.javascriptHeapBytes().catch(() => NaN)) / 2 ** 20;
+  record(phase, key, minutes, mib);
+  return `JS heap ${mib.toFixed(2)}`;
+}
+
+async function runPhase(name: string, program: Watched, floor?: Watched): Promise<PhaseRecord> {
   const phase: PhaseRecord = { name, samples: new Map() };
   const started = Date.now();
-  const programRoles = rolesOf(programPid);
-  const floorWeb = floorPid === undefined ? undefined : rolesOf(floorPid).get('web');
+  const programRoles = rolesOf(program.pid);
+  const floorWeb = floor === undefined ? undefined : rolesOf(floor.pid).get('web');
   for (let sample = 0; sample * SAMPLE_SECONDS <= PHASE_MINUTES * 60; sample++) {
     await sleep(Math.max(0, started + sample * SAMPLE_SECONDS * 1000 - Date.now()));
     const minutes = (Date.now() - started) / 60_000;
@@ -81,16 +94,15 @@ async function runPhase(name: string, programPid: number, inspector: PageInspect
         record(phase, `${role} anon`, minutes, kib(memory.anonymousKiB));
       }
     }
-    const js = await inspector.javascriptHeapBytes().catch(() => NaN);
-    record(phase, 'web js', minutes, js / 2 ** 20);
-    parts.push(`JS heap ${(js / 2 ** 20).toFixed(2)}`);
-    if (floorWeb !== undefined) {
+    parts.push(await sampleJavaScriptHeap(phase, 'web js', minutes, program.inspector));
+    if (floor !== undefined && floorWeb !== undefined) {
       const memory = processMemory(floorWeb);
       parts.push(describe('floor web', memory));
       if (memory) {
         record(phase, 'floor-web pss', minutes, kib(memory.pssKiB));
         record(phase, 'floor-web anon', minutes, kib(memory.anonymousKiB));
       }
+      parts.push(await sampleJavaScriptHeap(phase, 'floor-web js', minutes, floor.inspector));
     }
     console.log(`[${name} ${minutes.toFixed(1).padStart(5)} min] ${parts.join(' | ')}   (MiB)`);
   }
@@ -113,7 +125,7 @@ function report(phases: PhaseRecord[]): void {
   console.log(`\ngrowth per hour, least-squares fit over minutes ${fitFrom.toFixed(0)}-${PHASE_MINUTES} of each phase (MiB/h; aim: at most 1)`);
   const keys: [string, Series][] = [];
   for (const role of ['host', 'web', 'network', 'floor-web'] as const) for (const series of ['pss', 'anon'] as const) keys.push([role, series]);
-  keys.push(['web', 'js']);
+  keys.push(['web', 'js'], ['floor-web', 'js']);
   console.log(`${''.padEnd(16)}${phases.map((p) => p.name.padStart(12)).join('')}`);
   for (const [role, series] of keys) {
     const key = `${role} ${series}`;
@@ -139,29 +151,35 @@ async function main() {
   const desktop = await startDesktop({ windowManager: true, compositor: true });
   const floorDesktop = await startDesktop({ windowManager: true, compositor: true });
   try {
-    const inspectorPort = await freePort();
-    const program = await startProgram(desktop, { env: { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${inspectorPort}` } });
-    const floor = start(floorBinary, [], { env: { ...floorDesktop.env, ...floorRenderEnv() } });
+    const [programPort, floorPort] = [await freePort(), await freePort()];
+    const program = await startProgram(desktop, { env: { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${programPort}` } });
+    const floor = start(floorBinary, [], {
+      env: { ...floorDesktop.env, ...floorRenderEnv(), WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${floorPort}` },
+    });
     await sleep(STARTUP_SECONDS * 1000);
-    const inspector = await attachInspector(inspectorPort);
+    const inspector = await attachInspector(programPort);
+    const floorInspector = await attachInspector(floorPort);
+    const watched = { pid: program.pid, inspector };
     try {
-      const phases = [await runPhase('animating', program.pid, inspector, floor.child.pid)];
+      const phases = [await runPhase('animating', watched, { pid: floor.child.pid!, inspector: floorInspector })];
+      floorInspector.close();
       await floor.stop();
       if (PHASES > 1) {
         const stopBursts = startInputBursts(desktop, BURST_SECONDS * 1000);
         try {
-          phases.push(await runPhase('input', program.pid, inspector));
+          phases.push(await runPhase('input', watched));
         } finally {
           await stopBursts();
         }
       }
       if (PHASES > 2) {
         await hidePetWindow(desktop, program.pid);
-        phases.push(await runPhase('hidden', program.pid, inspector));
+        phases.push(await runPhase('hidden', watched));
       }
       report(phases);
     } finally {
       inspector.close();
+      floorInspector.close();
       await program.stop();
     }
   } finally {
