@@ -4,7 +4,9 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { apiPath } from './api-path';
 import { createApiClient } from './client';
-import { ApiBodyError, ApiStatusError, ApiTransportError } from './errors';
+import { pollSignIn } from './endpoints';
+import { ApiAddressError, ApiBodyError, ApiStatusError, ApiTransportError } from './errors';
+import { connectLiveEvents } from './live-events';
 import { startApiTestServer, type ApiTestServer } from './test-api-server';
 
 const TIMEOUT_MS = 300;
@@ -72,6 +74,26 @@ describe('project server client', () => {
   });
 
   it.each([
+    ['/tasks/t1/transition', { event: 'START', triggeredBy: 'u1' }],
+    ['/checkin', { userId: 'u1', did: 'a', doing: 'b', blockers: null, mood: 3 }],
+    ['/pet/confirm-action', { userId: 'u1', pendingAction: { toolName: 'update_task_status', args: {} } }],
+    ['/pet/chat', { userId: 'u1', message: 'hi' }],
+  ])('does not send POST %s again when the connection drops after the server read it', async (path, body) => {
+    server.handle((_q, _res, socket) => socket.destroy());
+    const failure = await client().postApi<never>(path, body).catch((error: Error & { failure?: string }) => error);
+    expect(failure).toMatchObject({ name: 'ApiTransportError', failure: 'connection' });
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(server.requests).toHaveLength(1);
+    expect(warn).not.toHaveBeenCalled();
+  });
+
+  it('does not send a POST again when its timer ran out', async () => {
+    server.handle(() => {});
+    await expect(client().postApi('/tasks/t1/estimate-propose', { estimatedDays: 1 })).rejects.toMatchObject({ failure: 'timeout' });
+    expect(server.requests).toHaveLength(1);
+  });
+
+  it.each([
     ['a text body', 500, 'Internal Server Error', 'db down', 'API 500: db down'],
     ['an empty body', 500, 'Internal Server Error', '', 'API 500: Internal Server Error'],
     ['a refused token', 401, 'Unauthorized', '{"error":"expired"}', 'API 401: {"error":"expired"}'],
@@ -123,11 +145,27 @@ describe('project server client', () => {
     expect(server.requests).toHaveLength(1);
   });
 
-  it('fails with a connection error when nothing listens', async () => {
+  it.each(['http://10.0.0.5:4780/api', 'http://pm.example/api', 'ftp://127.0.0.1/api', 'not a url'])(
+    'refuses the base %s before any request leaves',
+    async (address) => {
+      const send = vi.fn(globalThis.fetch);
+      const refusing = createApiClient({ baseUrl: () => address, token: async () => 'tok', fetch: send });
+      await expect(refusing.fetchApi('/tasks')).rejects.toBeInstanceOf(ApiAddressError);
+      await expect(pollSignIn(address, 's', new AbortController().signal, send)).rejects.toBeInstanceOf(ApiAddressError);
+      const errors: number[] = [];
+      connectLiveEvents('u1', { onEvent: () => {}, onError: () => errors.push(1) }, { baseUrl: () => address, token: async () => 'tok', fetch: send });
+      await vi.waitFor(() => expect(errors).toEqual([1]));
+      expect(send).not.toHaveBeenCalled();
+    },
+  );
+
+  it.each(['GET', 'POST'])('tries a %s twice and fails with a connection error when nothing listens', async (method) => {
     const closed = await startApiTestServer();
     await closed.close();
     base = closed.origin;
-    const failure = await client().fetchApi<never>('/tasks').catch((error: Error & { failure?: string }) => error);
+    const failure = await client()
+      .fetchApi<never>('/tasks', { method, body: method === 'POST' ? '{}' : undefined })
+      .catch((error: Error & { failure?: string }) => error);
     expect(failure).toMatchObject({ name: 'ApiTransportError', failure: 'connection' });
     expect(warn).toHaveBeenCalledTimes(1);
   });
