@@ -16,9 +16,10 @@
 //   PHASES=3           how many of the phases to run (1: only the animating pet, next to the floor)
 //
 // Prints figures; asserts nothing.
-import { processMemory, processTree, comm, type ProcessMemory } from '../harness/cost';
+import { fileURLToPath } from 'node:url';
+import { buildFloor, comm, processMemory, processTree, type ProcessMemory } from '../harness/cost';
 import { startDesktop, type Desktop } from '../harness/desktop';
-import { buildFloor, floorRenderEnv } from '../harness/floor';
+import { floorRenderEnv } from '../harness/floor';
 import { attachInspector, type PageInspector } from '../harness/inspector';
 import { freePort } from '../harness/ports';
 import { sleep, start, waitFor } from '../harness/processes';
@@ -147,7 +148,7 @@ function report(phases: PhaseRecord[]): void {
 
 async function main() {
   console.log(`phases of ${PHASE_MINUTES} min, a sample every ${SAMPLE_SECONDS} s, fit over the last ${FIT_MINUTES} min of each`);
-  const floorBinary = buildFloor();
+  const floorBinary = buildFloor(fileURLToPath(new URL('../..', import.meta.url)));
   const desktop = await startDesktop({ windowManager: true, compositor: true });
   const floorDesktop = await startDesktop({ windowManager: true, compositor: true });
   try {

@@ -5,15 +5,16 @@
 //
 // Prints figures; asserts nothing.
 import { statSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { startDesktop, type Desktop } from '../harness/desktop';
-import { buildFloor } from '../harness/floor';
 import { programPath, startProgram } from '../harness/program';
 import { start, sleep } from '../harness/processes';
-import { treeCpuPercent, treeFootprint } from '../harness/cost';
+import { buildFloor, treeCpuPercent, treeFootprint } from '../harness/cost';
 import { attachDriver } from '../harness/webdriver';
 
 const SETTLE_SECONDS = 10;
 const CPU_SECONDS = Number(process.env.CPU_SECONDS ?? 30);
+const root = fileURLToPath(new URL('../..', import.meta.url));
 
 async function measure(desktop: Desktop, command: string, env: NodeJS.ProcessEnv = {}) {
   const started = start(command, [], { env: { ...desktop.env, ...env } });
@@ -51,7 +52,7 @@ async function startupTimes(desktop: Desktop) {
 const mib = (n: number) => `${n.toFixed(1)} MiB`;
 
 async function main() {
-  const floor = buildFloor();
+  const floor = buildFloor(root);
   const desktop = await startDesktop({ windowManager: true, compositor: true });
   try {
     const times = await startupTimes(desktop);

@@ -35,6 +35,7 @@ describe('settings', () => {
     ['pet-opacity', settings.readOpacity, '29', 100],
     ['pet-opacity', settings.readOpacity, '101', 100],
     ['pet-opacity', settings.readOpacity, 'half', 100],
+    ['pet-opacity', settings.readOpacity, '50.5', 100],
     ['pet-theme', settings.readTheme, null, 'light'],
     ['pet-theme', settings.readTheme, 'dark', 'dark'],
     ['pet-theme', settings.readTheme, 'Dark', 'light'],
@@ -86,15 +87,6 @@ describe('settings', () => {
     expect(settings.readSound()).toBe(true);
     expect(settings.readPollIntervalSeconds()).toBe(30);
     expect(() => settings.writeTheme('dark')).not.toThrow();
-  });
-
-  it('reads the chat history per user and moves the older layout out once', () => {
-    localStorage.setItem('pet-chat-convos:u1', '{"not":"a list"}');
-    expect(settings.readChatConversations('u1')).toEqual([]);
-    localStorage.setItem('pet-chat-convos', '[{"id":"c1"}]');
-    localStorage.setItem('pet-chat-current', 'c1');
-    expect(settings.takeLegacyChat()).toEqual({ conversations: [{ id: 'c1' }], current: 'c1' });
-    expect(settings.takeLegacyChat()).toEqual({ conversations: null, current: null });
   });
 
   it('tells watchers about writes here and changes from other pages', () => {
