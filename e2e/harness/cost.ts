@@ -85,6 +85,26 @@ export function treeFootprint(pid: number): Footprint[] {
   }));
 }
 
+export interface ProcessMemory {
+  pssKiB: number;
+  /** Anonymous memory (heaps, stacks): what a leak grows, unlike shared library pages. */
+  anonymousKiB: number;
+  fds: number;
+  threads: number;
+}
+
+/** Memory, open file descriptors and threads of one process; null when it is gone. */
+export function processMemory(pid: number): ProcessMemory | null {
+  try {
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    const field = (name: string) => Number(new RegExp(`^${name}:\\s+(\\d+)`, 'm').exec(rollup)?.[1] ?? 0);
+    const threads = Number(/^Threads:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0);
+    return { pssKiB: field('Pss'), anonymousKiB: field('Anonymous'), fds: readdirSync(`/proc/${pid}/fd`).length, threads };
+  } catch {
+    return null;
+  }
+}
+
 /** Ticks of one thread of a process (the main thread has the process's id). */
 export function threadTicks(pid: number, tid: number): number {
   try {

@@ -231,6 +231,111 @@ export async function seedLocalStorage(page: Page, entries: Record<string, strin
   }, entries);
 }
 
+export interface LiveResources {
+  /** Event listeners added and not removed, on any target. */
+  listeners: number;
+  /** Timeouts not yet run or cleared, intervals not cleared, and pending animation frames. */
+  timers: number;
+  /** WebGL buffers, textures, programs, shaders, framebuffers and renderbuffers made and not deleted. */
+  glObjects: number;
+}
+
+/** Counts what the page keeps alive from before its scripts run: listeners, timers and WebGL objects. */
+export async function recordLiveResources(page: Page): Promise<void> {
+  // Script text, so that no transpiler helper ends up in the page.
+  await page.addInitScript(`(() => {
+    const live = { listeners: 0, timers: new Set(), glObjects: new Set() };
+    window.__liveResources = live;
+
+    const registered = new WeakMap();
+    const add = EventTarget.prototype.addEventListener;
+    const remove = EventTarget.prototype.removeEventListener;
+    const keyOf = (type, options) => type + (options === true || (options && options.capture) ? ':capture' : '');
+    EventTarget.prototype.addEventListener = function (type, listener, options) {
+      if (listener) {
+        let byType = registered.get(this);
+        if (!byType) registered.set(this, (byType = new Map()));
+        const key = keyOf(type, options);
+        if (!byType.has(key)) byType.set(key, new Set());
+        if (!byType.get(key).has(listener)) { byType.get(key).add(listener); live.listeners++; }
+      }
+      return add.call(this, type, listener, options);
+    };
+    EventTarget.prototype.removeEventListener = function (type, listener, options) {
+      const set = registered.get(this) && registered.get(this).get(keyOf(type, options));
+      if (set && set.delete(listener)) live.listeners--;
+      return remove.call(this, type, listener, options);
+    };
+
+    const timer = (schedule, cancel, once) => {
+      window[schedule] = ((original) => function (callback, ...rest) {
+        const id = original.call(window, typeof callback === 'function' && once
+          ? (...args) => { live.timers.delete(schedule + id); return callback(...args); }
+          : callback, ...rest);
+        live.timers.add(schedule + id);
+        return id;
+      })(window[schedule]);
+      window[cancel] = ((original) => function (id) {
+        live.timers.delete(schedule + id);
+        return original.call(window, id);
+      })(window[cancel]);
+    };
+    timer('setTimeout', 'clearTimeout', true);
+    timer('setInterval', 'clearInterval', false);
+    timer('requestAnimationFrame', 'cancelAnimationFrame', true);
+
+    const kinds = ['Buffer', 'Texture', 'Program', 'Shader', 'Framebuffer', 'Renderbuffer'];
+    for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
+      for (const kind of kinds) {
+        const create = proto['create' + kind];
+        const destroy = proto['delete' + kind];
+        proto['create' + kind] = function (...args) {
+          const made = create.apply(this, args);
+          if (made) live.glObjects.add(made);
+          return made;
+        };
+        proto['delete' + kind] = function (object) {
+          live.glObjects.delete(object);
+          return destroy.call(this, object);
+        };
+      }
+    }
+  })()`);
+}
+
+export function liveResources(page: Page): Promise<LiveResources> {
+  return page.evaluate(() => {
+    const live = (window as unknown as { __liveResources: { listeners: number; timers: Set<string>; glObjects: Set<unknown> } }).__liveResources;
+    return { listeners: live.listeners, timers: live.timers.size, glObjects: live.glObjects.size };
+  });
+}
+
+export interface DrawAllocations {
+  /** Typed-array views made by `subarray`. */
+  views: number;
+  /** WebGL uniform locations looked up. */
+  uniformLookups: number;
+}
+
+/** Counts the objects that a draw path could make again on every frame, from before the page's scripts run. */
+export async function countDrawAllocations(page: Page): Promise<void> {
+  await page.addInitScript(`(() => {
+    const counts = { views: 0, uniformLookups: 0 };
+    window.__drawAllocations = counts;
+    const typedArray = Object.getPrototypeOf(Int8Array.prototype);
+    const subarray = typedArray.subarray;
+    typedArray.subarray = function (...args) { counts.views++; return subarray.apply(this, args); };
+    for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
+      const lookUp = proto.getUniformLocation;
+      proto.getUniformLocation = function (...args) { counts.uniformLookups++; return lookUp.apply(this, args); };
+    }
+  })()`);
+}
+
+export function drawAllocations(page: Page): Promise<DrawAllocations> {
+  return page.evaluate(() => ({ ...(window as unknown as { __drawAllocations: DrawAllocations }).__drawAllocations }));
+}
+
 /** Host answers for a signed-in user: the secret store holds a token. */
 export const SIGNED_IN_REPLIES = { 'secret:get': 'test-token' };
 

@@ -4,7 +4,9 @@ import type { Page } from 'playwright-core';
 import { afterAll, afterEach, describe, expect, it } from 'vitest';
 import type { StageSnapshot } from '../src/pet/spine-stage';
 import { useBrowserOn } from './browser-session';
-import { capturePixels, recordWebGLActivity, setPageHidden, webglActivity } from './harness';
+import {
+  capturePixels, countDrawAllocations, drawAllocations, recordWebGLActivity, setPageHidden, webglActivity,
+} from './harness';
 import { buildPetLab } from './pet-lab/build';
 
 const blobDir = fileURLToPath(new URL('./pet-fixtures/blob/', import.meta.url));
@@ -105,6 +107,19 @@ describe('pet renderer with the generated vu', () => {
     const draws = (await webglActivity(page)).clears.filter((t) => t >= start && t <= end).length;
     expect(draws).toBeGreaterThan(10);
     expect(draws).toBeLessThanOrEqual((end - start) / 33 + 1);
+  });
+
+  it('makes no new typed-array views or uniform locations from draw to draw', async () => {
+    await openStage(220, 220, countDrawAllocations);
+    const clears = () => webglActivity(page).then((a) => a.clears.length);
+    const waitForDraws = async (n: number) => {
+      const from = await clears();
+      await page.waitForFunction((target) => (window as unknown as { __glClears: number[] }).__glClears.length >= target, from + n);
+    };
+    await waitForDraws(5);
+    const before = await drawAllocations(page);
+    await waitForDraws(30);
+    expect(await drawAllocations(page)).toEqual(before);
   });
 
   it('neither draws nor advances while the page is hidden, and resumes without a jump', async () => {

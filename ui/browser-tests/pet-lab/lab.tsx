@@ -1,10 +1,15 @@
 // A page that puts the pet renderer under a test's control: the React view
-// with props set from the test, or a bare stage whose state the test reads.
+// with props set from the test, a bare stage whose state the test reads, or
+// the pet as the page runs it (its behaviour, the pet-state store and the
+// view), fed by host events from the test.
+import { AnimationState, type TrackEntry } from '@esotericsoftware/spine-webgl';
 import { useState } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { PetRenderer, type PetRendererProps } from '../../src/pet/PetRenderer';
 import type { PetStage } from '../../src/pet/spine-stage';
+import { startPetBehaviour } from '../../src/pet/behaviour/start-pet-behaviour';
+import { usePetStateStore } from '../../src/shared/stores/pet-state-store';
 
 type ViewProps = Pick<PetRendererProps, 'width' | 'height' | 'anim'>;
 
@@ -13,6 +18,38 @@ export interface PetLab {
   stage: PetStage | null;
   createStage(width: number, height: number): Promise<void>;
   showView(props: ViewProps): void;
+  /** Starts the pet's behaviour and shows the view of the store's animation. */
+  startBehavingPet(): void;
+  /** Animation switches that reached a skeleton's animation state. */
+  switches: number;
+  /** Track entries alive in every animation state: current, mixing from and queued. */
+  trackEntries(): number;
+}
+
+// Every animation state the renderer makes, found through the runtime's prototype.
+const states = new Set<AnimationState>();
+const update = AnimationState.prototype.update;
+AnimationState.prototype.update = function (this: AnimationState, delta: number) {
+  states.add(this);
+  return update.call(this, delta);
+};
+const setAnimationWith = AnimationState.prototype.setAnimationWith;
+AnimationState.prototype.setAnimationWith = function (this: AnimationState, ...args: Parameters<typeof setAnimationWith>) {
+  lab.switches++;
+  return setAnimationWith.apply(this, args);
+};
+
+function entriesFrom(entry: TrackEntry | null): number {
+  let count = 0;
+  for (let mixing = entry; mixing; mixing = mixing.mixingFrom) {
+    for (let queued: TrackEntry | null = mixing; queued; queued = queued.next) count++;
+  }
+  return count;
+}
+
+function BehavingPet() {
+  const anim = usePetStateStore((state) => state.anim);
+  return <PetRenderer width={220} height={220} anim={anim} onReady={(names) => events.push(`ready ${names.join(',')}`)} />;
 }
 
 const events: string[] = [];
@@ -52,6 +89,19 @@ const lab: PetLab = {
   },
   showView(props) {
     flushSync(() => setViewProps!(props));
+  },
+  startBehavingPet() {
+    startPetBehaviour();
+    createRoot(document.body.appendChild(document.createElement('div'))).render(<BehavingPet />);
+  },
+  switches: 0,
+  trackEntries() {
+    let count = 0;
+    for (const state of states) {
+      count += state.queue.objects.length;
+      for (const track of state.tracks) count += entriesFrom(track);
+    }
+    return count;
   },
 };
 (window as unknown as { petLab: PetLab }).petLab = lab;

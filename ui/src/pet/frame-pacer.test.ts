@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { FramePacer } from './frame-pacer';
 
 function run(pacer: FramePacer, times: number[]) {
-  return times.map((t) => pacer.tick(t));
+  return times.map((t) => ({ ...pacer.tick(t) }));
 }
 
 describe('FramePacer', () => {

@@ -6,6 +6,7 @@ import {
   Skeleton, SkeletonBinary, Vector2, type TextureAtlas,
 } from '@esotericsoftware/spine-webgl';
 import { chooseSwitch, restingAnimation } from './animation-choice';
+import { reuseDrawAllocations } from './draw-reuse';
 import { FramePacer } from './frame-pacer';
 
 export const SKELETON_PATH = '/dozavidivid.skel';
@@ -44,6 +45,8 @@ interface Scene {
   skeleton: Skeleton;
   state: AnimationState;
   renderer: SceneRenderer;
+  /** Called before each draw, so that drawing makes no garbage. */
+  prepareDraw: () => void;
   names: string[];
 }
 
@@ -154,7 +157,7 @@ class SpineStage implements PetStage {
 
     console.log('Skeleton bounds:', { x: offset.x, y: offset.y, width: size.x, height: size.y });
     console.log('Available animations:', names);
-    this.scene = { skeleton, state, renderer, names };
+    this.scene = { skeleton, state, renderer, prepareDraw: reuseDrawAllocations(renderer), names };
     this.pacer = new FramePacer(performance.now());
     this.phase = 'running';
     this.options.onReady(names);
@@ -181,6 +184,7 @@ class SpineStage implements PetStage {
     gl.viewport(0, 0, this.canvas.width, this.canvas.height);
     gl.clearColor(0, 0, 0, 0);
     gl.clear(gl.COLOR_BUFFER_BIT);
+    scene.prepareDraw();
     scene.renderer.begin();
     scene.renderer.drawSkeleton(scene.skeleton, true);
     scene.renderer.end();

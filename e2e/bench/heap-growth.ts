@@ -1,0 +1,58 @@
+// What the page's JavaScript heap keeps: the real program under Xvfb with
+// openbox and xcompmgr, a heap snapshot once it has settled and another some
+// minutes later (with typing and click bursts in between unless BURST_SECONDS=0),
+// compared by class, with the retaining path of the newest object of each
+// class that grew. Taking a snapshot runs a full collection, so only what is
+// still referenced shows.
+//
+//   npx tsx bench/heap-growth.ts      (needs e2e/build.sh first)
+//   MINUTES=5 BURST_SECONDS=5 TOP=15
+import { startDesktop } from '../harness/desktop';
+import { compareByClass, parseHeapSnapshot, retainingPath } from '../harness/heap-snapshot';
+import { attachInspector } from '../harness/inspector';
+import { freePort } from '../harness/ports';
+import { sleep } from '../harness/processes';
+import { startProgram } from '../harness/program';
+import { startInputBursts } from './input-bursts';
+
+const MINUTES = Number(process.env.MINUTES ?? 5);
+const BURST_SECONDS = Number(process.env.BURST_SECONDS ?? 5);
+const TOP = Number(process.env.TOP ?? 15);
+const SETTLE_SECONDS = 20;
+const PATHS_FOR = 3;
+
+async function main() {
+  const desktop = await startDesktop({ windowManager: true, compositor: true });
+  try {
+    const port = await freePort();
+    const program = await startProgram(desktop, { env: { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` } });
+    await sleep(SETTLE_SECONDS * 1000);
+    const inspector = await attachInspector(port);
+    const stopBursts = BURST_SECONDS > 0 ? startInputBursts(desktop, BURST_SECONDS * 1000) : async () => {};
+    try {
+      const before = parseHeapSnapshot(await inspector.heapSnapshot());
+      await sleep(MINUTES * 60_000);
+      const after = parseHeapSnapshot(await inspector.heapSnapshot());
+      const live = (s: typeof before) => s.sizes.reduce((sum, size) => sum + size, 0) / 1024;
+      console.log(`live heap: ${live(before).toFixed(0)} KiB, ${MINUTES} min later ${live(after).toFixed(0)} KiB`);
+      const growth = compareByClass(before, after);
+      console.log(`${'class'.padEnd(32)}${'count'.padStart(16)}${'KiB'.padStart(20)}`);
+      for (const g of growth.slice(0, TOP)) {
+        const counts = `${g.countBefore} -> ${g.countAfter}`;
+        const kib = `${(g.bytesBefore / 1024).toFixed(1)} -> ${(g.bytesAfter / 1024).toFixed(1)}`;
+        console.log(`${g.className.slice(0, 31).padEnd(32)}${counts.padStart(16)}${kib.padStart(20)}`);
+      }
+      for (const g of growth.filter((c) => c.countAfter > c.countBefore).slice(0, PATHS_FOR)) {
+        console.log(`\nnewest ${g.className}: ${retainingPath(after, g.className, before.maxId) ?? 'no path from the root'}`);
+      }
+    } finally {
+      await stopBursts();
+      inspector.close();
+      await program.stop();
+    }
+  } finally {
+    await desktop.stop();
+  }
+}
+
+await main();
