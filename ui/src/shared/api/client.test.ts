@@ -72,6 +72,26 @@ describe('project server client', () => {
   });
 
   it.each([
+    ['/tasks/t1/transition', { event: 'START', triggeredBy: 'u1' }],
+    ['/checkin', { userId: 'u1', did: 'a', doing: 'b', blockers: null, mood: 3 }],
+    ['/pet/confirm-action', { userId: 'u1', pendingAction: { toolName: 'update_task_status', args: {} } }],
+    ['/pet/chat', { userId: 'u1', message: 'hi' }],
+  ])('does not send POST %s again when the connection drops after the server read it', async (path, body) => {
+    server.handle((_q, _res, socket) => socket.destroy());
+    const failure = await client().postApi<never>(path, body).catch((error: Error & { failure?: string }) => error);
+    expect(failure).toMatchObject({ name: 'ApiTransportError', failure: 'connection' });
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(server.requests).toHaveLength(1);
+    expect(warn).not.toHaveBeenCalled();
+  });
+
+  it('does not send a POST again when its timer ran out', async () => {
+    server.handle(() => {});
+    await expect(client().postApi('/tasks/t1/estimate-propose', { estimatedDays: 1 })).rejects.toMatchObject({ failure: 'timeout' });
+    expect(server.requests).toHaveLength(1);
+  });
+
+  it.each([
     ['a text body', 500, 'Internal Server Error', 'db down', 'API 500: db down'],
     ['an empty body', 500, 'Internal Server Error', '', 'API 500: Internal Server Error'],
     ['a refused token', 401, 'Unauthorized', '{"error":"expired"}', 'API 401: {"error":"expired"}'],
@@ -123,11 +143,13 @@ describe('project server client', () => {
     expect(server.requests).toHaveLength(1);
   });
 
-  it('fails with a connection error when nothing listens', async () => {
+  it.each(['GET', 'POST'])('tries a %s twice and fails with a connection error when nothing listens', async (method) => {
     const closed = await startApiTestServer();
     await closed.close();
     base = closed.origin;
-    const failure = await client().fetchApi<never>('/tasks').catch((error: Error & { failure?: string }) => error);
+    const failure = await client()
+      .fetchApi<never>('/tasks', { method, body: method === 'POST' ? '{}' : undefined })
+      .catch((error: Error & { failure?: string }) => error);
     expect(failure).toMatchObject({ name: 'ApiTransportError', failure: 'connection' });
     expect(warn).toHaveBeenCalledTimes(1);
   });

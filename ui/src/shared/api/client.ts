@@ -1,6 +1,9 @@
 // The one request path to the project server: JSON over HTTP with the bearer
 // token, a 15000 ms timer per attempt and one immediate retry when the
-// request got no answer at all.
+// request got no answer at all and sending it again cannot do harm: a GET, or
+// any request whose connection was refused before it was sent. A transition,
+// check-in or chat message whose connection dropped after sending may have
+// been applied by the server, so it is not sent a second time.
 import { authToken } from './auth-token';
 import { apiBaseUrl } from '../storage/server-addresses';
 import { ApiBodyError, ApiStatusError, ApiTransportError } from './errors';
@@ -32,6 +35,21 @@ export interface ApiClient {
 const isAbort = (error: unknown) => error instanceof Error && error.name === 'AbortError';
 const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
+// Error codes (Node's fetch reports them as the cause) that mean the request
+// never left this machine. A browser's fetch says nothing of the kind, so
+// there only a GET is repeated.
+const NOT_SENT_CODES = new Set(['ECONNREFUSED', 'ENOTFOUND', 'EAI_AGAIN', 'EHOSTUNREACH', 'ENETUNREACH']);
+
+function neverSent(error: unknown): boolean {
+  let cause: unknown = error;
+  for (let depth = 0; depth < 4 && cause instanceof Error; depth++) {
+    const code = (cause as Error & { code?: unknown }).code;
+    if (typeof code === 'string' && NOT_SENT_CODES.has(code)) return true;
+    cause = cause.cause;
+  }
+  return false;
+}
+
 export function createApiClient(deps: ApiClientDependencies): ApiClient {
   const timeoutMs = deps.timeoutMs ?? REQUEST_TIMEOUT_MS;
 
@@ -42,6 +60,7 @@ export function createApiClient(deps: ApiClientDependencies): ApiClient {
     const headers: Record<string, string> = { 'Content-Type': 'application/json' };
     if (token) headers.Authorization = `Bearer ${token}`;
 
+    const method = options.method ?? 'GET';
     for (let attempt = 1; ; attempt++) {
       const timer = options.signal ? null : new AbortController();
       let timedOut = false;
@@ -49,7 +68,7 @@ export function createApiClient(deps: ApiClientDependencies): ApiClient {
       let response: Response;
       try {
         response = await send(url, {
-          method: options.method ?? 'GET',
+          method,
           headers,
           body: options.body,
           signal: options.signal ?? timer?.signal,
@@ -58,7 +77,7 @@ export function createApiClient(deps: ApiClientDependencies): ApiClient {
         if (timeout) clearTimeout(timeout);
         if (options.signal?.aborted || (isAbort(error) && !timedOut)) throw error;
         const failure = new ApiTransportError(timedOut ? 'timeout' : 'connection', { cause: error });
-        if (attempt >= ATTEMPTS) throw failure;
+        if (attempt >= ATTEMPTS || (method !== 'GET' && !neverSent(error))) throw failure;
         console.warn(`fetchApi retry ${attempt} for ${path}:`, errorText(failure));
         continue;
       }
