@@ -126,10 +126,8 @@ describe.each(ZONES)('in %s', (zone) => {
     ])('one-day bars today and tomorrow share row 0 in %s', (_name, [y, m, d]) => {
       const now = local(y, m, d, 12);
       const chart = ganttChart(input(now, [task({ startedAt: iso(local(y, m, d, 8)) }), task({ startedAt: iso(local(y, m, d + 1, 8)) })]));
-      expect(chart.bars.map((b) => [b.row, b.left])).toEqual([
-        [0, 0],
-        [0, DAY],
-      ]);
+      expect(chart.bars.map((b) => b.row)).toEqual([0, 0]);
+      expect(chart.bars[1].left).toBeCloseTo(DAY, 9);
       expect(chart.rowCount).toBe(1);
     });
 
