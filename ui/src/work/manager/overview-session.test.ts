@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { Task, User } from '../../shared/api/records';
+import type { Feature, Task, User } from '../../shared/api/records';
 import { createOverviewSession, type OverviewApi } from './overview-session';
 
 interface Deferred<T> {
@@ -23,7 +23,7 @@ const USERS: User[] = [{ id: 'u1', name: 'Ann', groupKey: 'dev', group: { showIn
 
 /** A fake server whose list answers the test releases one by one. */
 function fakeApi() {
-  const features = deferred<unknown[]>();
+  const features = deferred<Feature[]>();
   const tasks = deferred<Task[]>();
   const users = deferred<User[]>();
   const api = {
