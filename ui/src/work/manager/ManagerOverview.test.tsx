@@ -1,4 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Feature, Task, User } from '../../shared/api/records';
 import { useUserStore } from '../../shared/stores/user-store';
@@ -112,6 +113,16 @@ describe('ManagerOverview', () => {
     expect(within(row).getByText(tag)).toBeTruthy();
     expect(within(row).getByRole('img').getAttribute('aria-label')).toBe(`${name}: ${row.title}`);
     expect(row.title).toMatch(new RegExp(`^进行中 ${doing} · 待办 \\d+ · 7天完成 \\d+`));
+  });
+
+  it('loads under strict mode, whose second effect run starts a fresh showing', async () => {
+    render(
+      <StrictMode>
+        <ManagerOverview api={fakeApi()} now={() => NOW} />
+      </StrictMode>,
+    );
+    await act(async () => {});
+    expect(screen.getByText('团队负载')).toBeTruthy();
   });
 
   it('shows names and titles with markup as text', async () => {

@@ -21,7 +21,7 @@ import {
   type UserMap,
   type WorkloadRow,
 } from './overview-model';
-import { createOverviewSession, type OverviewApi } from './overview-session';
+import { createOverviewSession, type OverviewApi, type OverviewSession } from './overview-session';
 import { workloadBarCover, workloadTooltip, LEVEL_TAGS } from './workload-view';
 import './manager-overview.css';
 
@@ -41,11 +41,26 @@ export function ManagerOverview(props: ManagerOverviewProps) {
 }
 
 function OverviewShowing({ api = endpoints, now = Date.now, openConsole = openConsoleInBrowser }: ManagerOverviewProps) {
-  const [session] = useState(() => createOverviewSession(api, warn));
+  // The session is made in the effect so that a remount (React's strict mode
+  // runs effects twice) starts a fresh showing instead of reusing an ended one.
+  const [session, setSession] = useState<OverviewSession | null>(null);
   useEffect(() => {
-    session.load();
-    return () => session.end();
-  }, [session]);
+    const showing = createOverviewSession(api, warn);
+    setSession(showing);
+    showing.load();
+    return () => showing.end();
+  }, [api]);
+  if (!session) return <div className="overview overview--loading">加载管理视图...</div>;
+  return <OverviewContent session={session} now={now} openConsole={openConsole} />;
+}
+
+interface OverviewContentProps {
+  session: OverviewSession;
+  now(): number;
+  openConsole(): void;
+}
+
+function OverviewContent({ session, now, openConsole }: OverviewContentProps) {
   const state = useStore(session.store);
   const user = useUserStore((s) => s.user)!;
 
