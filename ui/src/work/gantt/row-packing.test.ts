@@ -13,4 +13,20 @@ describe('row packing', () => {
   ])('%s', (_name, spans, rows, rowCount) => {
     expect(packRows(spans.map(([left, width]) => ({ left, width })))).toEqual({ rows, rowCount });
   });
+
+  it('places every bar where a plain first-fit scan over the rows would', () => {
+    let seed = 7;
+    const random = () => ((seed = (seed * 48271) % 2147483647) / 2147483647);
+    const spans = Array.from({ length: 600 }, () => ({ left: Math.floor(random() * 14) * (100 / 14), width: (Math.floor(random() * 5) + 1) * (100 / 14) }));
+    const order = spans.map((_s, i) => i).sort((a, b) => spans[a].left - spans[b].left);
+    const rights: number[] = [];
+    const expected: number[] = [];
+    for (const i of order) {
+      let row = rights.findIndex((right) => right <= spans[i].left + 0.5);
+      if (row === -1) row = rights.push(0) - 1;
+      rights[row] = spans[i].left + spans[i].width;
+      expected[i] = row;
+    }
+    expect(packRows(spans)).toEqual({ rows: expected, rowCount: rights.length });
+  });
 });
