@@ -5,6 +5,7 @@ import type { Feature, Task, User } from '../../shared/api/records';
 import { useUserStore } from '../../shared/stores/user-store';
 import { ManagerOverview } from './ManagerOverview';
 import type { OverviewApi } from './overview-session';
+import { FIRST_ROWS, ROWS_PER_FRAME } from './use-growing-count';
 
 const NOW = Date.parse('2026-03-10T12:00:00.000Z');
 
@@ -61,7 +62,10 @@ async function show(api: OverviewApi = fakeApi()) {
 
 describe('ManagerOverview', () => {
   beforeEach(() => signIn({ levelKey: 'lead', level: { name: '组长' } }));
-  afterEach(cleanup);
+  afterEach(() => {
+    cleanup();
+    vi.unstubAllGlobals();
+  });
 
   it.each([
     ['a member', { levelKey: 'member' }],
@@ -123,6 +127,21 @@ describe('ManagerOverview', () => {
     );
     await act(async () => {});
     expect(screen.getByText('团队负载')).toBeTruthy();
+  });
+
+  it('draws a long approval list in steps, the first rows at once', async () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => frames.push(callback));
+    vi.stubGlobal('cancelAnimationFrame', () => {});
+    await show(fakeApi(tasks(200, { assigneeId: 'zero', status: 'REVIEW' })));
+    const rows = () => screen.getByRole('region', { name: '待审批' }).querySelectorAll('.approval').length;
+    expect(screen.getByText('200 待审')).toBeTruthy();
+    const drawn = [rows()];
+    while (frames.length > 0) {
+      await act(async () => frames.shift()!(0));
+      drawn.push(rows());
+    }
+    expect(drawn).toEqual([FIRST_ROWS, FIRST_ROWS + ROWS_PER_FRAME, 200]);
   });
 
   it('shows names and titles with markup as text', async () => {

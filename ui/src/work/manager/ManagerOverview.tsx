@@ -22,6 +22,7 @@ import {
   type WorkloadRow,
 } from './overview-model';
 import { createOverviewSession, type OverviewApi, type OverviewSession } from './overview-session';
+import { useGrowingCount } from './use-growing-count';
 import { workloadBarCover, workloadTooltip, LEVEL_TAGS } from './workload-view';
 import './manager-overview.css';
 
@@ -203,13 +204,14 @@ interface ApprovalSectionProps {
 }
 
 function ApprovalSection({ title, tooltip, tasks, users, render }: ApprovalSectionProps) {
+  const shown = useGrowingCount(tasks.length);
   return (
     <section className="overview__section" aria-label={title}>
       <div className="overview__head">
         <h4 title={tooltip}>{title}</h4>
         <span className="overview__badge">{tasks.length} 待审</span>
       </div>
-      {tasks.map((task) => {
+      {tasks.slice(0, shown).map((task) => {
         const title = textField(task.title);
         return (
           <div key={task.id} className="approval">
