@@ -1,32 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need.
-# Safe to run again: apt-get skips what is already there.
+# Installs the Debian packages the program needs, and with `test` (the
+# default) also those the tests and benchmarks need.
+#   scripts/install-deps.sh run    build the program and run it, also on a virtual display
+#   scripts/install-deps.sh test   everything above, and the tests' and benchmarks' tools
+# Safe to run again: only missing packages are installed.
 set -euo pipefail
+source "$(dirname "$0")/lib/apt.sh"
 
-packages=(
-  # build
-  build-essential cmake pkg-config ccache
-  libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxext-dev libxi-dev
-  libxkbcommon-x11-dev libbenchmark-dev
-  nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libarchive-dev libssl-dev libsecret-1-dev
-  libgtest-dev libgmock-dev
-  # running and testing under a virtual desktop
-  xvfb openbox xcompmgr xdotool x11-utils x11-xserver-utils wmctrl imagemagick
-  dbus dbus-x11 gnome-keyring webkit2gtk-driver xserver-xorg-video-dummy trayer
-  chromium minisign openssl hyperfine valgrind fonts-noto-cjk
+run_packages=(
+  # building the program and the reference server's SQLite module
+  build-essential cmake pkg-config ccache python3 curl ca-certificates
+  libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxext-dev libxi-dev libxkbcommon-x11-dev
+  nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libarchive-dev libsecret-1-dev
+  # running on a virtual display when there is no X display
+  xvfb openbox xcompmgr x11-utils xdotool imagemagick dbus
+)
+test_packages=(
+  # the host's unit tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev minisign openssl hyperfine valgrind
+  # end-to-end and browser tests
+  x11-xserver-utils wmctrl dbus-x11 gnome-keyring webkit2gtk-driver xserver-xorg-video-dummy trayer
+  chromium fonts-noto-cjk
   # the reference server's benchmark
   wrk
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-command -v node >/dev/null || { echo "Node.js 20 or newer is required" >&2; exit 1; }
+case "${1:-test}" in
+  run) apt_install "${run_packages[@]}" ;;
+  test) apt_install "${run_packages[@]}" "${test_packages[@]}" ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac

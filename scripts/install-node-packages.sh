@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs the npm packages of every package in the repository from their lock files.
+# Installs the npm packages of the given folders (default: every package in the
+# repository) from their lock files, with a Node.js 20 or newer (see lib/node.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-# Native modules (the server's SQLite binding) build against the installed
-# Node.js headers: its prebuilt binaries cannot be downloaded here.
-if [ -f /usr/include/node/node.h ]; then export npm_config_nodedir=/usr; fi
-for dir in ui server e2e tools/pet-art; do
+source "$root/scripts/lib/apt.sh"
+source "$root/scripts/lib/node.sh"
+use_node
+folders=("$@")
+((${#folders[@]})) || folders=(ui server e2e tools/pet-art)
+for dir in "${folders[@]}"; do
   if [ -f "$root/$dir/package-lock.json" ]; then
     (cd "$root/$dir" && npm ci --no-audit --no-fund --loglevel=error)
   fi

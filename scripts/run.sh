@@ -6,42 +6,43 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+source scripts/lib/apt.sh
+source scripts/lib/node.sh
+source scripts/lib/wait.sh
+source scripts/lib/virtual-desktop.sh
 
-scripts/install-deps.sh
-scripts/install-node-packages.sh
+scripts/install-deps.sh run
+use_node
+scripts/install-node-packages.sh ui server
 cmake -S host -B build/release -DCMAKE_BUILD_TYPE=Release -DPLUMWICK_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" --target plumwick-pet
 pet="$root/build/release/src/platform/linux/plumwick-pet"
 
 pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT INT TERM
+trap stop_started EXIT
+trap 'exit 130' INT TERM
 
-if ! curl -fsS -o /dev/null http://127.0.0.1:4780/ 2>/dev/null; then
-  (cd server && npm start --silent >"$root/build/server.log" 2>&1) &
-  pids+=($!)
-  for _ in $(seq 50); do curl -fsS -o /dev/null http://127.0.0.1:4780/ 2>/dev/null && break; sleep 0.2; done
-  echo "Reference project server on http://127.0.0.1:4780 (log: build/server.log)"
+server_url=http://127.0.0.1:4780/
+server_answers() { curl -fsS -o /dev/null "$server_url"; }
+if ! server_answers 2>/dev/null; then
+  start_in_own_group npm --prefix server start --silent >"$root/build/server.log" 2>&1
+  wait_until 60 "the reference project server (log: build/server.log)" server_answers
+  echo "Reference project server on $server_url (log: build/server.log)"
 fi
 
-if [ -z "${DISPLAY:-}" ]; then
-  Xvfb :77 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  export DISPLAY=:77
-  sleep 1
-  openbox >/dev/null 2>&1 &
-  pids+=($!)
-  xcompmgr >/dev/null 2>&1 &
-  pids+=($!)
-  # A session bus of its own: the tray's status item needs one to wait on.
-  dbus-run-session -- "$pet" &
-  pids+=($!)
-  sleep 12
-  shot="$root/build/screenshot.png"
-  import -window root "$shot"
-  echo "No display: Plumwick Pet runs on a virtual one (DISPLAY=:77). Screenshot: $shot"
-  echo "Press Ctrl+C to stop."
-  wait "${pids[-1]}"
-else
+if [ -n "${DISPLAY:-}" ]; then
   "$pet"
+  exit
 fi
+
+start_virtual_desktop "$root/build"
+empty_desktop="$(desktop_image_signature)"
+# A session bus of its own: the tray's status item needs one to wait on.
+start_in_own_group dbus-run-session -- "$pet"
+wait_until 60 "the pet window to appear" pet_window_is_mapped
+wait_until 60 "the pet to be drawn" desktop_differs_from "$empty_desktop"
+shot="$root/build/screenshot.png"
+import -silent -window root "$shot"
+echo "No display: Plumwick Pet runs on a virtual one (DISPLAY=$DISPLAY). Screenshot: $shot"
+echo "Press Ctrl+C to stop."
+wait "${pids[-1]}"

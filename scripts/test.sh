@@ -7,8 +7,11 @@
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+source scripts/lib/apt.sh
+source scripts/lib/node.sh
 
-scripts/install-deps.sh || exit 1
+scripts/install-deps.sh test || exit 1
+use_node || exit 1
 scripts/install-node-packages.sh || exit 1
 
 passed=0
@@ -28,17 +31,20 @@ suite() {
 }
 
 jobs=$(nproc)
+# The page is built once here; the browser tests and both host builds use ui/dist.
+page_build() { (cd ui && npm run --silent build); }
 host_unit_tests() {
-  cmake -S host -B build/asan -DPLUMWICK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
+  cmake -S host -B build/asan -DPLUMWICK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DPLUMWICK_BUILD_PAGE=OFF >/dev/null &&
     cmake --build build/asan -j"$jobs" &&
     ctest --test-dir build/asan --output-on-failure -j"$jobs"
 }
 page_unit_tests() { (cd ui && npm run --silent typecheck && npm test --silent); }
-page_browser_tests() { (cd ui && npm run --silent build && npm run --silent test:browser); }
+page_browser_tests() { (cd ui && npm run --silent test:browser); }
 pet_art_tests() { (cd tools/pet-art && npm run --silent typecheck && npm test --silent); }
 server_tests() { (cd server && npm run --silent typecheck && npm test --silent); }
-end_to_end_tests() { e2e/build.sh && (cd e2e && npm run --silent typecheck && npm test --silent); }
+end_to_end_tests() { PLUMWICK_BUILD_PAGE=OFF e2e/build.sh && (cd e2e && npm run --silent typecheck && npm test --silent); }
 
+suite "page build" page_build
 suite "host unit tests" host_unit_tests
 suite "page unit tests" page_unit_tests
 suite "page browser tests" page_browser_tests

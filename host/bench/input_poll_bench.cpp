@@ -3,7 +3,7 @@
 // that asks the server once per key, as a key-by-key port would.
 // Run under an X display: plumwick_input_poll_bench [benchmark options].
 
-#include "core/input_monitor_keys.hpp"
+#include "input/input_monitor_keys.hpp"
 #include "platform/linux/input_source_x11.hpp"
 
 #include <benchmark/benchmark.h>

@@ -38,5 +38,5 @@ if(PLUMWICK_PLATFORM STREQUAL "linux")
 endif()
 
 if(PLUMWICK_TESTS AND PLUMWICK_PLATFORM STREQUAL "linux")
-  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/updater ${CMAKE_BINARY_DIR}/tests/updater)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/platform/linux/updater ${CMAKE_BINARY_DIR}/tests/platform/linux/updater)
 endif()

@@ -1,6 +1,6 @@
 #include "builtins/builtins.hpp"
 
-#include "core/autostart.hpp"
+#include "autostart/autostart.hpp"
 
 namespace plumwick {
 

@@ -1,8 +1,8 @@
 #include "builtins/builtins.hpp"
 
+#include "channel/args.hpp"
+#include "channel/event_hub.hpp"
 #include "core/application.hpp"
-#include "core/args.hpp"
-#include "core/event_hub.hpp"
 
 namespace plumwick {
 

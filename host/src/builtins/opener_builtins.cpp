@@ -1,7 +1,7 @@
 #include "builtins/builtins.hpp"
 
-#include "core/args.hpp"
-#include "core/url_opener.hpp"
+#include "channel/args.hpp"
+#include "page/url_opener.hpp"
 
 namespace plumwick {
 

@@ -1,7 +1,7 @@
 #include "builtins/builtins.hpp"
 
-#include "builtins/secret_store.hpp"
-#include "core/args.hpp"
+#include "channel/args.hpp"
+#include "secrets/secret_store.hpp"
 
 #include <algorithm>
 

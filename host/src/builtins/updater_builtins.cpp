@@ -1,7 +1,7 @@
 #include "builtins/builtins.hpp"
 
+#include "channel/args.hpp"
 #include "core/application.hpp"
-#include "core/args.hpp"
 #include "updater/http_client.hpp"
 #include "updater/update_jobs.hpp"
 #include "updater/updater.hpp"

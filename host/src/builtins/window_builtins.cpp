@@ -1,7 +1,7 @@
 #include "builtins/builtins.hpp"
 
+#include "channel/args.hpp"
 #include "core/application.hpp"
-#include "core/args.hpp"
 #include "core/identity.hpp"
 #include "core/window.hpp"
 

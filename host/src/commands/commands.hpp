@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/call_router.hpp"
+#include "channel/call_router.hpp"
 
 namespace plumwick {
 

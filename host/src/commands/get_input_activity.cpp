@@ -1,7 +1,7 @@
 #include "commands/command_context.hpp"
 #include "commands/commands.hpp"
-#include "core/input_monitor_clock.hpp"
-#include "core/input_monitor_state.hpp"
+#include "input/input_monitor_clock.hpp"
+#include "input/input_monitor_state.hpp"
 
 namespace plumwick {
 

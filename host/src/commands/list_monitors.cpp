@@ -2,8 +2,8 @@
 #include "commands/commands.hpp"
 #include "core/application.hpp"
 #include "core/identity.hpp"
-#include "core/monitor_info.hpp"
 #include "core/window.hpp"
+#include "window/monitor_info.hpp"
 
 namespace plumwick {
 

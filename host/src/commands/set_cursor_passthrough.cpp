@@ -1,7 +1,7 @@
+#include "channel/args.hpp"
 #include "commands/command_context.hpp"
 #include "commands/commands.hpp"
 #include "core/application.hpp"
-#include "core/args.hpp"
 #include "core/identity.hpp"
 #include "core/window.hpp"
 

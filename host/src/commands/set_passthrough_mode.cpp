@@ -1,7 +1,7 @@
+#include "channel/args.hpp"
 #include "commands/command_context.hpp"
 #include "commands/commands.hpp"
-#include "core/args.hpp"
-#include "core/click_through_settings.hpp"
+#include "input/click_through_settings.hpp"
 
 namespace plumwick {
 

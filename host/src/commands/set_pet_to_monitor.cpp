@@ -1,10 +1,10 @@
+#include "channel/args.hpp"
 #include "commands/command_context.hpp"
 #include "commands/commands.hpp"
 #include "core/application.hpp"
-#include "core/args.hpp"
 #include "core/identity.hpp"
-#include "core/placement.hpp"
 #include "core/window.hpp"
+#include "window/placement.hpp"
 
 namespace plumwick {
 

@@ -1,6 +1,6 @@
 #include "commands/command_context.hpp"
 #include "commands/commands.hpp"
-#include "core/window_routines.hpp"
+#include "window/window_routines.hpp"
 
 namespace plumwick {
 

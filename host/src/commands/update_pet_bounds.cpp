@@ -1,10 +1,10 @@
+#include "channel/args.hpp"
 #include "commands/command_context.hpp"
 #include "commands/commands.hpp"
 #include "core/application.hpp"
-#include "core/args.hpp"
-#include "core/click_through_settings.hpp"
 #include "core/identity.hpp"
 #include "core/window.hpp"
+#include "input/click_through_settings.hpp"
 
 namespace plumwick {
 

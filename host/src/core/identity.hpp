@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/version.hpp"
+
 #include <string_view>
 
 namespace plumwick::identity {
 
 inline constexpr std::string_view kIdentifier = "com.corvale.plumwick-pet";
 inline constexpr std::string_view kProductName = "Plumwick Pet";
-inline constexpr std::string_view kVersion = "0.8.6";
 inline constexpr std::string_view kPetWindowLabel = "main";
 
 } // namespace plumwick::identity

@@ -1,4 +1,4 @@
-#include "core/page_source.hpp"
+#include "page/page_source.hpp"
 
 namespace plumwick {
 

@@ -1,8 +1,8 @@
 #include "updater/updater.hpp"
 
-#include "core/window_routines.hpp"
 #include "updater/http_client.hpp"
 #include "updater/installer.hpp"
+#include "window/window_routines.hpp"
 
 #include <array>
 

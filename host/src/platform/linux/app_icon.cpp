@@ -1,6 +1,6 @@
 #include "platform/linux/app_icon.hpp"
 
-#include "core/embedded_files.hpp"
+#include "page/embedded_files.hpp"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 

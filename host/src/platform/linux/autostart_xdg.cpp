@@ -1,6 +1,6 @@
 #include "platform/linux/autostart_xdg.hpp"
 
-#include "core/autostart_desktop_entry.hpp"
+#include "autostart/autostart_desktop_entry.hpp"
 #include "core/identity.hpp"
 
 #include <glib.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/autostart.hpp"
+#include "autostart/autostart.hpp"
 
 #include <memory>
 

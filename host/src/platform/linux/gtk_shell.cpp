@@ -1,7 +1,7 @@
 #include "platform/linux/gtk_shell.hpp"
 
 #include "core/identity.hpp"
-#include "core/url_opener.hpp"
+#include "page/url_opener.hpp"
 #include "platform/linux/automation.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/page_scheme.hpp"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "channel/call_router.hpp"
+#include "channel/event_hub.hpp"
 #include "core/application.hpp"
-#include "core/call_router.hpp"
-#include "core/embedded_files.hpp"
-#include "core/event_hub.hpp"
-#include "core/page_source.hpp"
+#include "page/embedded_files.hpp"
+#include "page/page_source.hpp"
 
 #include <atomic>
 #include <memory>

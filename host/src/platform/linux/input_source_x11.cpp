@@ -2,8 +2,8 @@
 
 #include "core/application.hpp"
 #include "core/identity.hpp"
-#include "core/input_monitor_clock.hpp"
-#include "core/input_monitor_keys.hpp"
+#include "input/input_monitor_clock.hpp"
+#include "input/input_monitor_keys.hpp"
 
 #include <pthread.h>
 #include <xcb/xcb.h>

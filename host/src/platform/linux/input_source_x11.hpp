@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/input_monitor.hpp"
-#include "core/input_monitor_thread.hpp"
-#include "core/input_source.hpp"
 #include "core/result.hpp"
+#include "input/input_monitor.hpp"
+#include "input/input_monitor_thread.hpp"
+#include "input/input_source.hpp"
 #include "platform/linux/input_source_x11_keys.hpp"
 
 #include <array>

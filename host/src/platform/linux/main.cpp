@@ -1,18 +1,15 @@
 // Plumwick Pet on Linux: GTK 3 and WebKitGTK on X11 (XWayland on Wayland desktops).
 
 #include "builtins/builtins.hpp"
+#include "channel/call_router.hpp"
 #include "commands/command_context.hpp"
 #include "commands/command_table.hpp"
-#include "core/call_router.hpp"
-#include "core/click_through_settings.hpp"
-#include "core/embedded_files.hpp"
-#include "core/global_shortcut.hpp"
 #include "core/identity.hpp"
-#include "core/input_monitor_clock.hpp"
-#include "core/input_monitor_state.hpp"
-#include "core/page_source.hpp"
-#include "core/setup.hpp"
-#include "core/tray.hpp"
+#include "input/click_through_settings.hpp"
+#include "input/input_monitor_clock.hpp"
+#include "input/input_monitor_state.hpp"
+#include "page/embedded_files.hpp"
+#include "page/page_source.hpp"
 #include "platform/linux/autostart_xdg.hpp"
 #include "platform/linux/gtk_shell.hpp"
 #include "platform/linux/input_source_x11.hpp"
@@ -24,6 +21,9 @@
 #include "platform/linux/tray_linux.hpp"
 #include "platform/linux/updater_component_linux.hpp"
 #include "platform/linux/url_opener_linux.hpp"
+#include "shortcut/global_shortcut.hpp"
+#include "tray/tray.hpp"
+#include "window/setup.hpp"
 
 #include <gtk/gtk.h>
 

@@ -1,6 +1,6 @@
 #include "platform/linux/page_scheme.hpp"
 
-#include "core/embedded_files.hpp"
+#include "page/embedded_files.hpp"
 
 #include <webkit2/webkit2.h>
 

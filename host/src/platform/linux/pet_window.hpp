@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/page_source.hpp"
 #include "core/window.hpp"
+#include "page/page_source.hpp"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/linux/render_path_linux.hpp"
 
-#include "core/render_path.hpp"
+#include "page/render_path.hpp"
 
 #include <cstdlib>
 #include <filesystem>

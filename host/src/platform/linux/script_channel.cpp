@@ -1,6 +1,6 @@
 #include "platform/linux/script_channel.hpp"
 
-#include "core/call_router.hpp"
+#include "channel/call_router.hpp"
 #include "core/identity.hpp"
 #include "platform/linux/pet_window.hpp"
 

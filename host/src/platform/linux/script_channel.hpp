@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/event_hub.hpp"
+#include "channel/event_hub.hpp"
 
 typedef struct _JSCValue JSCValue;
 typedef struct _WebKitScriptMessageReply WebKitScriptMessageReply;

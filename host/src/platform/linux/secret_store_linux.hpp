@@ -1,6 +1,6 @@
 #pragma once
 
-#include "builtins/secret_store.hpp"
+#include "secrets/secret_store.hpp"
 
 namespace plumwick::linux_shell {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/global_shortcut.hpp"
+#include "shortcut/global_shortcut.hpp"
 
 #include <memory>
 #include <vector>

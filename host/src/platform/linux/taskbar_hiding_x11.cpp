@@ -1,6 +1,6 @@
 #include "platform/linux/taskbar_hiding_x11.hpp"
 
-#include "core/taskbar_hiding.hpp"
+#include "window/taskbar_hiding.hpp"
 
 #include <xcb/xcb.h>
 

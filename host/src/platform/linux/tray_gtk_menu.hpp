@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tray.hpp"
+#include "tray/tray.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/result.hpp"
-#include "core/tray.hpp"
+#include "tray/tray.hpp"
 
 #include <functional>
 #include <string>

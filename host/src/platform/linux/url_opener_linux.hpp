@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/url_opener.hpp"
+#include "page/url_opener.hpp"
 
 namespace plumwick::linux_shell {
 

@@ -1,0 +1,35 @@
+#include "shortcut/global_shortcut.hpp"
+
+#include "window/window_routines.hpp"
+
+namespace plumwick {
+
+std::string shortcut_text(const Shortcut& shortcut) {
+    std::string text;
+    if (has_modifier(shortcut.modifiers, ShortcutModifier::control)) text += "Ctrl+";
+    if (has_modifier(shortcut.modifiers, ShortcutModifier::shift)) text += "Shift+";
+    if (has_modifier(shortcut.modifiers, ShortcutModifier::alt)) text += "Alt+";
+    if (has_modifier(shortcut.modifiers, ShortcutModifier::super)) text += "Super+";
+    text += shortcut.key;
+    return text;
+}
+
+std::optional<ShortcutState> ShortcutKeyTracker::key_down() {
+    if (held_) return std::nullopt;
+    held_ = true;
+    return ShortcutState::pressed;
+}
+
+std::optional<ShortcutState> ShortcutKeyTracker::key_up() {
+    if (!held_) return std::nullopt;
+    held_ = false;
+    return ShortcutState::released;
+}
+
+Status register_toggle_shortcut(Application& app, GlobalShortcuts& shortcuts) {
+    return shortcuts.register_shortcut(kToggleShortcut, [&app](ShortcutState state) {
+        if (state == ShortcutState::pressed) toggle_pet_window(app);
+    });
+}
+
+} // namespace plumwick

@@ -1,0 +1,109 @@
+#include "fakes/fake_program_starter.hpp"
+#include "platform/linux/updater/tarball_builder.hpp"
+#include "platform/linux/updater_install_linux.hpp"
+#include "updater/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+using namespace plumwick;
+using namespace plumwick::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kOldProgram = "#!/bin/sh\necho 0.8.6\n";
+const std::string kNewProgram = "#!/bin/sh\necho 0.8.7\n";
+
+std::vector<uint8_t> new_version() {
+    return tarball({{TarMember::file, "bin/plumwick-pet", kNewProgram, 0755},
+                    {TarMember::file, "share/applications/com.corvale.plumwick-pet.desktop", "[Desktop Entry]\n"}});
+}
+
+} // namespace
+
+class TarballInstall : public ::testing::Test {
+protected:
+    TarballInstall() {
+        write_file(installation() / "bin/plumwick-pet", kOldProgram);
+        fs::permissions(installation() / "bin/plumwick-pet", fs::perms(0755));
+        write_file(installation() / "share/old-only.txt", "old");
+    }
+
+    fs::path installation() const { return folder_ / "plumwick-pet"; }
+    // Everything in the folder holding the installation: nothing may be left beside it.
+    std::vector<std::string> beside() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_.path())) names.push_back(entry.path().filename());
+        return names;
+    }
+
+    Status install(const std::vector<uint8_t>& package) {
+        linux_shell::TarballInstaller installer(installation() / "bin/plumwick-pet", starter_);
+        return installer.install(package);
+    }
+
+    TempFolder folder_;
+    FakeProgramStarter starter_;
+};
+
+TEST_F(TarballInstall, ReplacesTheInstallationAndStartsTheNewProgramAfterExit) {
+    Status installed = install(new_version());
+    ASSERT_TRUE(installed) << installed.error().message;
+    EXPECT_EQ(read_file(installation() / "bin/plumwick-pet"), kNewProgram);
+    EXPECT_TRUE(fs::exists(installation() / "share/applications/com.corvale.plumwick-pet.desktop"));
+    EXPECT_FALSE(fs::exists(installation() / "share/old-only.txt"));
+    EXPECT_EQ(fs::status(installation()).permissions(), fs::perms(0755));
+    EXPECT_EQ(beside(), std::vector<std::string>{"plumwick-pet"});
+    EXPECT_EQ(starter_.program, installation() / "bin/plumwick-pet");
+    EXPECT_FALSE(starter_.cancelled);
+}
+
+TEST_F(TarballInstall, ABadPackageChangesNothing) {
+    const std::vector<uint8_t> packages[] = {
+        tarball({{TarMember::file, "bin/plumwick-pet", kNewProgram, 0755}, {TarMember::file, "../escaped", "x"}}),
+        tarball({{TarMember::file, "share/readme", "no program"}}),
+        tarball({{TarMember::file, "bin/plumwick-pet", kNewProgram, 0644}}),
+        {},
+    };
+    for (const auto& package : packages) {
+        EXPECT_FALSE(install(package));
+        EXPECT_EQ(read_file(installation() / "bin/plumwick-pet"), kOldProgram);
+        EXPECT_TRUE(fs::exists(installation() / "share/old-only.txt"));
+        EXPECT_EQ(beside(), std::vector<std::string>{"plumwick-pet"});
+        EXPECT_FALSE(starter_.program);
+    }
+}
+
+TEST_F(TarballInstall, RefusesAProgramOutsideAnInstallationTree) {
+    write_file(folder_ / "loose/plumwick-pet", kOldProgram);
+    linux_shell::TarballInstaller installer(folder_ / "loose/plumwick-pet", starter_);
+    Status installed = installer.install(new_version());
+    ASSERT_FALSE(installed);
+    EXPECT_NE(installed.error().message.find("not in a `bin` folder"), std::string::npos) << installed.error().message;
+}
+
+// A system-wide installation, as a package manager makes it: owned by
+// another user, not writable by this one. Runs in a child process that
+// becomes an unprivileged user when the tests run as root.
+TEST_F(TarballInstall, RefusesAnInstallationThisUserMayNotChange) {
+    fs::permissions(folder_.path(), fs::perms(0755));
+    fs::permissions(installation(), fs::perms(0555));
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        auto found = linux_shell::replaceable_installation(installation() / "bin/plumwick-pet");
+        bool clear = !found && found.error().message.find("may not change") != std::string::npos;
+        _exit(clear ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(installation(), fs::perms(0755));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(installation() / "bin/plumwick-pet"), kOldProgram);
+}
