@@ -1,4 +1,5 @@
 import type { Page } from 'playwright-core';
+import { PNG } from 'pngjs';
 import { describe, expect, it } from 'vitest';
 import type { Task } from '../src/shared/api/records';
 import { useBrowserOn } from './browser-session';
@@ -112,14 +113,19 @@ describe('manager overview in Chromium', () => {
       ...Array.from({ length: 6 }, (_unused, i) => task(`s${i}`, { assigneeId: 'six' })),
     ];
     await page.evaluate((d) => (window as unknown as LabWindow).workLab.showOverview(d), { viewer: LEAD, now: NOW, tasks, users, features: 2 });
-    const coloured = await page.$$eval('.workload', (rows) =>
-      rows.map((row) => {
-        const track = row.querySelector('.workload__track')!.getBoundingClientRect();
-        const cover = row.querySelector('.workload__cover')!.getBoundingClientRect();
-        return Math.round(((track.width - cover.width) / track.width) * 100);
-      }),
-    );
-    expect(coloured).toEqual([100, 60]);
+    const coloured: number[] = [];
+    for (const track of await page.$$('.workload__track')) {
+      const empty = (await track.evaluate((e) => getComputedStyle(e).backgroundColor)).match(/\d+/g)!.map(Number);
+      const image = PNG.sync.read(await track.screenshot());
+      const row = Math.floor(image.height / 2) * image.width * 4;
+      const isEmpty = (x: number) => empty.every((value, c) => Math.abs(image.data[row + x * 4 + c] - value) <= 2);
+      let painted = 0;
+      for (let x = 0; x < image.width; x++) if (!isEmpty(x)) painted++;
+      coloured.push(Math.round((painted / image.width) * 100));
+    }
+    // Six doing fill the whole track (the overloaded row comes first); three doing colour 3/5 of it.
+    expect(coloured[0]).toBe(100);
+    expect(Math.abs(coloured[1] - 60)).toBeLessThanOrEqual(1);
     await page.close();
   });
 });

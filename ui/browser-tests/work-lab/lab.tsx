@@ -30,7 +30,7 @@ export interface WorkLab {
   pressAll(): Promise<number>;
 }
 
-const root = createRoot(document.getElementById('root')!);
+const root = createRoot(document.getElementById('lab')!);
 
 const nextPaint = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 

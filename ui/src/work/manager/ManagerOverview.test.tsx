@@ -113,7 +113,7 @@ describe('ManagerOverview', () => {
   ])('the bar of %s with %i doing is covered %i percent from the right and tagged %s', async (name, doing, cover, tag) => {
     await show();
     const row = within(screen.getByRole('region', { name: '团队负载' })).getByText(name).closest('.workload') as HTMLElement;
-    expect((row.querySelector('.workload__cover') as HTMLElement).style.width).toBe(`${cover}%`);
+    expect((row.querySelector('.workload__fill') as HTMLElement).style.clipPath).toBe(`inset(0 ${cover}% 0 0)`);
     expect(within(row).getByText(tag)).toBeTruthy();
     expect(within(row).getByRole('img').getAttribute('aria-label')).toBe(`${name}: ${row.title}`);
     expect(row.title).toMatch(new RegExp(`^进行中 ${doing} · 待办 \\d+ · 7天完成 \\d+`));

@@ -184,7 +184,7 @@ function WorkloadLine({ row }: { row: WorkloadRow }) {
         {row.name}
       </span>
       <div className="workload__track" role="img" aria-label={`${row.name}: ${tooltip}`}>
-        <div className="workload__cover" style={{ width: `${workloadBarCover(row.doing)}%` }} />
+        <div className="workload__fill" style={{ clipPath: `inset(0 ${workloadBarCover(row.doing)}% 0 0)` }} />
       </div>
       <span className="workload__count">
         {row.doing}
