@@ -1,6 +1,6 @@
 // Page-level tests run the built page in Debian's Chromium, served from
 // loopback, with a stand-in for the native host's channel.
-import { createServer, type Server } from 'node:http';
+import { createServer, request as forward, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -25,9 +25,26 @@ export interface StaticSite {
   close(): Promise<void>;
 }
 
-/** Serves a folder (by default the built page) on a free loopback port. */
-export async function serveFolder(root: string): Promise<StaticSite> {
+/** Passes a request on to `origin` as it came, streaming the answer back (live event streams too). */
+function passOn(origin: string, req: IncomingMessage, res: ServerResponse): void {
+  const target = new URL(req.url ?? '/', origin);
+  const out = forward(target, { method: req.method, headers: req.headers }, (answer) => {
+    res.writeHead(answer.statusCode ?? 502, answer.headers);
+    answer.pipe(res);
+  });
+  out.on('error', () => res.destroy());
+  res.on('close', () => out.destroy());
+  req.pipe(out);
+}
+
+/**
+ * Serves a folder (by default the built page) on a free loopback port. With
+ * `apiOrigin`, requests below /api go on to that server, so the page reaches
+ * it from its own origin.
+ */
+export async function serveFolder(root: string, apiOrigin?: string): Promise<StaticSite> {
   const server: Server = createServer(async (req, res) => {
+    if (apiOrigin && (req.url ?? '').startsWith('/api/')) return passOn(apiOrigin, req, res);
     const path = normalize(decodeURIComponent((req.url ?? '/').split('?')[0])).replace(/^(\.\.[/\\])+/, '');
     const file = join(root, path === '/' ? 'index.html' : path);
     try {
@@ -43,7 +60,11 @@ export async function serveFolder(root: string): Promise<StaticSite> {
   if (address === null || typeof address === 'string') throw new Error('no port');
   return {
     url: `http://127.0.0.1:${address.port}`,
-    close: () => new Promise((resolve) => server.close(() => resolve())),
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(() => resolve());
+      }),
   };
 }
 
@@ -70,8 +91,8 @@ export interface BrowserOnSite {
 }
 
 /** A loopback server for `folder` and Chromium; the server is ended again when Chromium fails to start. */
-export async function openBrowserOn(folder: string): Promise<BrowserOnSite> {
-  const site = await serveFolder(folder);
+export async function openBrowserOn(folder: string, apiOrigin?: string): Promise<BrowserOnSite> {
+  const site = await serveFolder(folder, apiOrigin);
   let browser: Browser;
   try {
     browser = await launchBrowser();

@@ -1,27 +1,17 @@
 // The one yes-or-no question the pet may be asking. Asking the question on
 // show again leaves it as it is, whatever its state.
 import { create } from 'zustand';
-import type { PendingAction } from '../shared/api/records';
+import type { ConfirmQuestion } from '../shared/stores/confirm-question';
 
 export type ConfirmBubbleState = 'pending' | 'executing' | 'done' | 'failed';
 
-export interface ConfirmBubble {
-  /** The caller's identity of the question, e.g. `assign-` + task id. */
-  id: string;
-  text: string;
-  /** Sent to the project server unchanged when the user confirms. */
-  pendingAction: PendingAction;
-  successText?: string;
-  confirmLabel?: string;
-  cancelLabel?: string;
-  /** Absent counts as true. */
-  refreshTasksOnDone?: boolean;
+export interface ConfirmBubble extends ConfirmQuestion {
   state: ConfirmBubbleState;
   /** Present in `failed`. */
   error?: string;
 }
 
-export type ConfirmRequest = Omit<ConfirmBubble, 'state' | 'error'>;
+export type ConfirmRequest = ConfirmQuestion;
 
 export interface ConfirmBubbleStoreState {
   bubble: ConfirmBubble | null;

@@ -60,11 +60,46 @@ describe('auth token accessor', () => {
     expect(await token.get()).toBe('secret-abc');
     await token.set('secret-def');
     expect(await token.get()).toBe('secret-def');
-    expect(localStorage.length).toBe(0);
+    // The older copy stays until a store takes it; the new token is never written in the clear.
+    expect(localStorage.getItem(AUTH_TOKEN_KEY)).toBe('secret-abc');
     expect(logs[0]).toHaveBeenCalledTimes(1);
     expect(logs[0]).toHaveBeenCalledWith(MEMORY_ONLY_WARNING);
     const printed = JSON.stringify(logs.flatMap((log) => log.mock.calls));
     expect(printed).not.toMatch(/secret-(abc|def)/);
+  });
+
+  it('reads "unavailable", not "absent", while the store does not answer, and reads again next time', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { secrets, backend } = memoryBackend({ [AUTH_TOKEN_KEY]: 'kept' });
+    let answering = false;
+    const flaky: SecretBackend = { ...backend, get: (name) => (answering ? backend.get(name) : Promise.reject(new Error('locked'))) };
+    const token = createAuthTokenAccessor(flaky);
+    expect(await token.read()).toEqual({ kind: 'unavailable' });
+    expect(await token.get()).toBeNull();
+    expect(await token.isAbsent()).toBe(false);
+    answering = true;
+    expect(await token.read()).toEqual({ kind: 'token', token: 'kept' });
+    await token.remove();
+    expect(await token.read()).toEqual({ kind: 'absent' });
+    expect(await token.isAbsent()).toBe(true);
+    expect(secrets.size).toBe(0);
+  });
+
+  it('removes the plain copy only after the store has taken it', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    localStorage.setItem(AUTH_TOKEN_KEY, 'plain-1');
+    const { secrets, backend } = memoryBackend();
+    let accepting = false;
+    const token = createAuthTokenAccessor({
+      ...backend,
+      set: (name, value) => (accepting ? backend.set(name, value) : Promise.reject(new Error('locked'))),
+    });
+    expect(await token.read()).toEqual({ kind: 'token', token: 'plain-1' });
+    expect(localStorage.getItem(AUTH_TOKEN_KEY)).toBe('plain-1');
+    accepting = true;
+    await token.set('tok-2');
+    expect(secrets.get(AUTH_TOKEN_KEY)).toBe('tok-2');
+    expect(localStorage.getItem(AUTH_TOKEN_KEY)).toBeNull();
   });
 
   it('talks to the host through the secret built-ins under the token name', async () => {

@@ -1,9 +1,13 @@
 // The signed-in user's bearer token, kept in the desktop's secret store under
 // `pet-auth-token`. Every reader and writer goes through this accessor.
 //
+// A secret store that does not answer is not the same as one that holds no
+// token: `read` tells "unavailable" apart from "absent", and reads again next
+// time, so one failed keyring read at start does not sign the user out.
 // A token left in plain local storage by an older version is moved into the
-// secret store on first use. When no secret store can be reached the token
-// lives in memory for this run only; it is never written in the clear.
+// secret store, and the plain copy is removed only once the store has taken
+// it. When no secret store accepts a new token it lives in memory for this run
+// only; it is never written in the clear.
 import { secretStore } from '../host/secret-store';
 import { readKey, removeKey } from '../storage/local-storage';
 import { AUTH_TOKEN_KEY } from '../storage/settings';
@@ -14,10 +18,16 @@ export interface SecretBackend {
   remove(name: string): Promise<unknown>;
 }
 
+export type TokenReading = { kind: 'token'; token: string } | { kind: 'absent' } | { kind: 'unavailable' };
+
 export interface AuthTokenAccessor {
-  /** The stored token, or null when nobody is signed in. */
+  /** The stored token, "absent" when nobody is signed in, or "unavailable" when the store did not answer. */
+  read(): Promise<TokenReading>;
+  /** The stored token, or null when there is none to send (absent or unavailable). */
   get(): Promise<string | null>;
-  /** Stores the token; an empty token removes it. */
+  /** True only when the store answered that it holds no token: the check that may sign a user out. */
+  isAbsent(): Promise<boolean>;
+  /** Stores the token and resolves once it is stored; an empty token removes it. */
   set(token: string): Promise<void>;
   remove(): Promise<void>;
 }
@@ -26,9 +36,10 @@ export const MEMORY_ONLY_WARNING =
   'no secret store is reachable: the sign-in is kept in memory and will not survive a restart';
 
 export function createAuthTokenAccessor(backend: SecretBackend): AuthTokenAccessor {
-  let token: string | null = null;
+  // undefined: not read yet, or the store did not answer.
+  let token: string | null | undefined;
   let warned = false;
-  let queue: Promise<void> | null = null;
+  let queue: Promise<void> = Promise.resolve();
 
   const unreachable = () => {
     if (!warned) console.warn(MEMORY_ONLY_WARNING);
@@ -36,40 +47,51 @@ export function createAuthTokenAccessor(backend: SecretBackend): AuthTokenAccess
   };
 
   const load = async () => {
+    if (token !== undefined) return;
     const plain = readKey(AUTH_TOKEN_KEY);
-    if (plain !== null) {
-      removeKey(AUTH_TOKEN_KEY);
-      if (plain !== '') {
-        token = plain;
-        await backend.set(AUTH_TOKEN_KEY, plain).catch(unreachable);
-        return;
-      }
+    if (plain !== null && plain !== '') {
+      token = plain;
+      await backend.set(AUTH_TOKEN_KEY, plain).then(() => removeKey(AUTH_TOKEN_KEY), unreachable);
+      return;
     }
+    if (plain === '') removeKey(AUTH_TOKEN_KEY);
     token = await backend.get(AUTH_TOKEN_KEY).then(
       (value) => (typeof value === 'string' && value !== '' ? value : null),
-      () => (unreachable(), null),
+      () => (unreachable(), undefined),
     );
   };
 
-  // Operations run one after another, the first load before all of them, so
-  // a sign-out right after a sign-in cannot be overtaken by it.
+  // Operations run one after another, so a sign-out right after a sign-in
+  // cannot be overtaken by it.
   const run = (operation: () => Promise<void>): Promise<void> => {
-    queue = (queue ?? load()).then(operation, operation);
+    queue = queue.then(operation, operation);
     return queue;
   };
 
   const store = (value: string | null) =>
     run(async () => {
       token = value;
-      const saved = value === null ? backend.remove(AUTH_TOKEN_KEY) : backend.set(AUTH_TOKEN_KEY, value);
-      await saved.catch(unreachable);
+      if (value === null) {
+        removeKey(AUTH_TOKEN_KEY);
+        await backend.remove(AUTH_TOKEN_KEY).catch(unreachable);
+      } else {
+        await backend.set(AUTH_TOKEN_KEY, value).then(() => removeKey(AUTH_TOKEN_KEY), unreachable);
+      }
     });
 
+  const read = async (): Promise<TokenReading> => {
+    await run(load);
+    if (token === undefined) return { kind: 'unavailable' };
+    return token === null ? { kind: 'absent' } : { kind: 'token', token };
+  };
+
   return {
+    read,
     get: async () => {
-      await run(async () => {});
-      return token;
+      const reading = await read();
+      return reading.kind === 'token' ? reading.token : null;
     },
+    isAbsent: async () => (await read()).kind === 'absent',
     set: (value) => store(value === '' ? null : value),
     remove: () => store(null),
   };

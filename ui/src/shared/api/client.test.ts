@@ -4,7 +4,9 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { apiPath } from './api-path';
 import { createApiClient } from './client';
-import { ApiBodyError, ApiStatusError, ApiTransportError } from './errors';
+import { pollSignIn } from './endpoints';
+import { ApiAddressError, ApiBodyError, ApiStatusError, ApiTransportError } from './errors';
+import { connectLiveEvents } from './live-events';
 import { startApiTestServer, type ApiTestServer } from './test-api-server';
 
 const TIMEOUT_MS = 300;
@@ -142,6 +144,20 @@ describe('project server client', () => {
     await expect(client().postApi('/pet/chat', { message: 'hi' }, caller.signal)).resolves.toEqual({ reply: 'hi' });
     expect(server.requests).toHaveLength(1);
   });
+
+  it.each(['http://10.0.0.5:4780/api', 'http://pm.example/api', 'ftp://127.0.0.1/api', 'not a url'])(
+    'refuses the base %s before any request leaves',
+    async (address) => {
+      const send = vi.fn(globalThis.fetch);
+      const refusing = createApiClient({ baseUrl: () => address, token: async () => 'tok', fetch: send });
+      await expect(refusing.fetchApi('/tasks')).rejects.toBeInstanceOf(ApiAddressError);
+      await expect(pollSignIn(address, 's', new AbortController().signal, send)).rejects.toBeInstanceOf(ApiAddressError);
+      const errors: number[] = [];
+      connectLiveEvents('u1', { onEvent: () => {}, onError: () => errors.push(1) }, { baseUrl: () => address, token: async () => 'tok', fetch: send });
+      await vi.waitFor(() => expect(errors).toEqual([1]));
+      expect(send).not.toHaveBeenCalled();
+    },
+  );
 
   it.each(['GET', 'POST'])('tries a %s twice and fails with a connection error when nothing listens', async (method) => {
     const closed = await startApiTestServer();

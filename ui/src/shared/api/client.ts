@@ -6,7 +6,8 @@
 // been applied by the server, so it is not sent a second time.
 import { authToken } from './auth-token';
 import { apiBaseUrl } from '../storage/server-addresses';
-import { ApiBodyError, ApiStatusError, ApiTransportError } from './errors';
+import { ApiAddressError, ApiBodyError, ApiStatusError, ApiTransportError } from './errors';
+import { isAllowedServerAddress } from '../storage/server-address-policy';
 
 export const REQUEST_TIMEOUT_MS = 15000;
 const ATTEMPTS = 2;
@@ -55,7 +56,9 @@ export function createApiClient(deps: ApiClientDependencies): ApiClient {
 
   async function fetchApi<T>(path: string, options: FetchApiOptions = {}): Promise<T> {
     const send = deps.fetch ?? globalThis.fetch;
-    const url = deps.baseUrl() + path;
+    const base = deps.baseUrl();
+    if (!isAllowedServerAddress(base)) throw new ApiAddressError();
+    const url = base + path;
     const token = await deps.token();
     const headers: Record<string, string> = { 'Content-Type': 'application/json' };
     if (token) headers.Authorization = `Bearer ${token}`;

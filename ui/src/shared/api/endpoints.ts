@@ -2,6 +2,8 @@
 // Features call these, never `fetchApi` with a path of their own, so every
 // identifier is percent-encoded and every body has its record's shape.
 import { apiPath } from './api-path';
+import { ApiAddressError } from './errors';
+import { isAllowedServerAddress } from '../storage/server-address-policy';
 import { fetchApi as defaultFetchApi, postApi as defaultPostApi, type ApiClient } from './client';
 import {
   listData,
@@ -108,6 +110,7 @@ export async function pollSignIn(
   signal: AbortSignal,
   send: typeof fetch = globalThis.fetch,
 ): Promise<AuthPollResponse> {
+  if (!isAllowedServerAddress(base)) throw new ApiAddressError();
   const response = await send(`${base}/auth/poll?state=${encodeURIComponent(state)}`, { signal });
   if (!response.ok) throw new Error(`API ${response.status}: ${response.statusText}`);
   const answer: unknown = await response.json();

@@ -32,3 +32,14 @@ export class ApiTransportError extends Error {
     this.name = 'ApiTransportError';
   }
 }
+
+/**
+ * The API base URL is neither HTTPS nor on this machine: the bearer token
+ * would cross the network in the clear, so nothing is sent.
+ */
+export class ApiAddressError extends Error {
+  constructor() {
+    super('服务器地址必须以 https:// 开头（本机地址除外）');
+    this.name = 'ApiAddressError';
+  }
+}

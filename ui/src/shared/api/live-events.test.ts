@@ -4,6 +4,8 @@ import type { ServerResponse } from 'node:http';
 import { connectLiveEvents, parseLiveEvent } from './live-events';
 import type { LiveEvent } from './records';
 import { startApiTestServer, type ApiTestServer } from './test-api-server';
+import { startLiveStream } from '../sync/live-stream';
+import { pageTimers } from '../sync/timers';
 
 describe('live event stream', () => {
   let server: ApiTestServer;
@@ -69,6 +71,41 @@ describe('live event stream', () => {
     await new Promise((resolve) => setTimeout(resolve, 300));
     expect(server.requests).toHaveLength(1);
     expect(seen.errors).toBe(1);
+  });
+
+  it.each([
+    ['ends the stream', (res: ServerResponse) => res.end()],
+    ['cuts a message in half', (res: ServerResponse) => (res.write('data: {"type":"task.assig'), res.destroy())],
+  ])('counts it as an error, with no event and no retry of its own, when the server %s', async (_case, cut) => {
+    const { seen } = connect('tok');
+    await vi.waitFor(() => expect(seen.opened).toBe(1));
+    cut(stream!);
+    await vi.waitFor(() => expect(seen.errors).toBe(1));
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(seen.events).toEqual([]);
+    expect(server.requests).toHaveLength(1);
+  });
+
+  it('reconnects after a drop without Last-Event-ID, so missed events are not replayed', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const events: LiveEvent[] = [];
+    const live = startLiveStream({
+      userId: 'u1',
+      connect: (userId, handlers) =>
+        connectLiveEvents(userId, handlers, { baseUrl: () => `${server.origin}/api`, token: async () => 'tok' }),
+      onEvent: (event) => events.push(event),
+      timers: pageTimers,
+    });
+    await vi.waitFor(() => expect(stream).not.toBeNull());
+    stream!.write('id: 41\ndata: {"type":"task.assigned","taskId":"t1"}\n\n');
+    await vi.waitFor(() => expect(events).toHaveLength(1));
+    const first = stream!;
+    stream = null;
+    first.destroy();
+    await vi.waitFor(() => expect(server.requests).toHaveLength(2), { timeout: 3000 });
+    expect(server.requests[1].headers['last-event-id']).toBeUndefined();
+    live.stop();
+    vi.restoreAllMocks();
   });
 
   it('reports a refused connection as an error', async () => {

@@ -7,6 +7,7 @@ import { authToken } from './auth-token';
 import { apiBaseUrl } from '../storage/server-addresses';
 import { apiPath } from './api-path';
 import type { LiveEvent } from './records';
+import { isAllowedServerAddress } from '../storage/server-address-policy';
 
 export interface LiveEventHandlers {
   onOpen?(): void;
@@ -57,9 +58,16 @@ export function connectLiveEvents(
     source?.close();
   };
 
-  const url = deps.baseUrl() + apiPath`/pet/events?userId=${userId}`;
+  const base = deps.baseUrl();
+  const url = base + apiPath`/pet/events?userId=${userId}`;
   void deps.token().then((token) => {
     if (closed) return;
+    if (!isAllowedServerAddress(base)) {
+      // Never connected: the token would cross the network in the clear.
+      close();
+      handlers.onError?.();
+      return;
+    }
     const send = deps.fetch ?? globalThis.fetch;
     const withToken: FetchLike = (input, init) =>
       send(input, { ...init, headers: token ? { ...init.headers, Authorization: `Bearer ${token}` } : init.headers });

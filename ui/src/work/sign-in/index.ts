@@ -1,0 +1,2 @@
+// What the shell mounts while nobody is signed in.
+export { SignInScreen } from './SignInScreen';
