@@ -54,8 +54,10 @@ function fakeApi(taskList: Task[] = TASKS) {
 const signIn = (user: Partial<User> | null) =>
   useUserStore.setState({ user: user && ({ id: 'lead1', name: 'Lead', ...user } as User) });
 
+const openConsole = vi.fn();
+
 async function show(api: OverviewApi = fakeApi()) {
-  const view = render(<ManagerOverview api={api} now={() => NOW} openConsole={vi.fn()} />);
+  const view = render(<ManagerOverview api={api} now={() => NOW} openConsole={openConsole} />);
   await act(async () => {});
   return view;
 }
@@ -102,7 +104,8 @@ describe('ManagerOverview', () => {
     expect(screen.getByText('团队负载').title).toBe('负载 = 进行中任务数(DOING)；≥3 较忙，≥5 过载；有待办但 DOING=0 视为空闲');
     expect(screen.getAllByText('1 待审')).toHaveLength(2);
     expect(screen.getByText('1.5d').title).toBe('提议估时');
-    expect(screen.getByRole('button', { name: 'AI 需求拆解' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'AI 需求拆解' }));
+    expect(openConsole).toHaveBeenCalledTimes(1);
   });
 
   it.each([

@@ -5,8 +5,7 @@ import { useEffect, useMemo, useState } from 'react';
 import { useStore } from 'zustand';
 import { endpoints } from '../../shared/api/endpoints';
 import type { Task } from '../../shared/api/records';
-import { openUrl } from '../../shared/host/opener';
-import { CONSOLE_URL } from '../../shared/storage/server-addresses';
+import { openConsoleWithoutHandoff } from '../../shared/api/web-console';
 import { useNoticeQueue } from '../../shared/stores/notice-queue';
 import { useUserStore } from '../../shared/stores/user-store';
 import { textField } from '../../shared/tasks/task-fields';
@@ -29,10 +28,9 @@ import './manager-overview.css';
 export interface ManagerOverviewProps {
   api?: OverviewApi;
   now?: () => number;
-  openConsole?: () => void;
+  openConsole?: () => unknown;
 }
 
-const openConsoleInBrowser = () => void openUrl(CONSOLE_URL).catch((error: unknown) => console.error('open web console failed:', error));
 const warn = (text: string) => useNoticeQueue.getState().push(text, 'warn');
 
 export function ManagerOverview(props: ManagerOverviewProps) {
@@ -41,7 +39,7 @@ export function ManagerOverview(props: ManagerOverviewProps) {
   return <OverviewShowing key={user.id} {...props} />;
 }
 
-function OverviewShowing({ api = endpoints, now = Date.now, openConsole = openConsoleInBrowser }: ManagerOverviewProps) {
+function OverviewShowing({ api = endpoints, now = Date.now, openConsole = openConsoleWithoutHandoff }: ManagerOverviewProps) {
   // The session is made in the effect so that a remount (React's strict mode
   // runs effects twice) starts a fresh showing instead of reusing an ended one.
   const [session, setSession] = useState<OverviewSession | null>(null);
@@ -58,7 +56,7 @@ function OverviewShowing({ api = endpoints, now = Date.now, openConsole = openCo
 interface OverviewContentProps {
   session: OverviewSession;
   now(): number;
-  openConsole(): void;
+  openConsole(): unknown;
 }
 
 function OverviewContent({ session, now, openConsole }: OverviewContentProps) {
@@ -133,7 +131,7 @@ function OverviewContent({ session, now, openConsole }: OverviewContentProps) {
           )}
         />
       )}
-      <button type="button" className="overview__console" onClick={openConsole}>
+      <button type="button" className="overview__console" onClick={() => void openConsole()}>
         <span aria-hidden="true">🤖</span> AI 需求拆解
       </button>
     </div>
