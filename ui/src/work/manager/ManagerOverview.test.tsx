@@ -5,6 +5,7 @@ import type { Feature, Task, User } from '../../shared/api/records';
 import { useUserStore } from '../../shared/stores/user-store';
 import { ManagerOverview } from './ManagerOverview';
 import type { OverviewApi } from './overview-session';
+import { deferred } from './test-deferred';
 import { FIRST_ROWS, ROWS_PER_FRAME } from './use-growing-count';
 
 const NOW = Date.parse('2026-03-10T12:00:00.000Z');
@@ -34,12 +35,6 @@ const TASKS: Task[] = [
   { id: 'rev', title: 'review this', status: 'REVIEW', taskType: 'TECH_BIZ', priority: 'P2', assigneeId: 'zero' },
 ];
 
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => ((resolve = res), (reject = rej)));
-  return { promise, resolve, reject };
-}
 
 function fakeApi(taskList: Task[] = TASKS) {
   return {

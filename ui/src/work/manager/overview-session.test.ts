@@ -1,18 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { Feature, Task, User } from '../../shared/api/records';
 import { createOverviewSession, type OverviewApi } from './overview-session';
+import { deferred } from './test-deferred';
 
-interface Deferred<T> {
-  promise: Promise<T>;
-  resolve(value: T): void;
-  reject(error: unknown): void;
-}
-function deferred<T>(): Deferred<T> {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => ((resolve = res), (reject = rej)));
-  return { promise, resolve, reject };
-}
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 const TASKS: Task[] = [
