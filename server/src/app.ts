@@ -9,6 +9,7 @@ import { DAY_MS, systemClock, type Clock } from './domain/time.js';
 import { authenticator } from './http/authenticate.js';
 import { API_PREFIX, type AppContext } from './http/context.js';
 import { installErrorHandling } from './http/errors.js';
+import { answerTooLargeBodies } from './http/tooLarge.js';
 import { EventHub } from './live/eventHub.js';
 import { publicAuthRoutes, sessionRoutes } from './routes/auth.js';
 import { consoleRoutes } from './routes/console.js';
@@ -54,6 +55,7 @@ export function buildServer(options: ServerOptions): { app: FastifyInstance; con
   // Event streams never go idle, so closing must not wait for connections to drain.
   const app = Fastify({ logger: options.logger ?? false, bodyLimit: BODY_LIMIT, forceCloseConnections: true });
   installErrorHandling(app);
+  answerTooLargeBodies(app, BODY_LIMIT);
   app.register(cors, {
     origin: ALLOWED_ORIGINS,
     methods: ['GET', 'POST'],

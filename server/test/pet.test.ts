@@ -1,3 +1,4 @@
+import net from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startTestServer, type TestServer } from './harness.js';
 
@@ -75,6 +76,25 @@ describe('POST /pet/confirm-action', () => {
 });
 
 describe('POST /pet/chat', () => {
+  it('reads a 2 MB message to its end before answering 413 with a JSON error, so the sender sees the answer', async () => {
+    const body = Buffer.from(JSON.stringify({ userId: me, message: '日志行\n'.repeat((2 * 1024 * 1024) / 10) }));
+    const socket = net.connect(Number(new URL(server.origin).port), '127.0.0.1');
+    let answer = '';
+    socket.on('data', (chunk) => (answer += chunk.toString()));
+    const ended = new Promise((resolve) => socket.on('close', resolve));
+    socket.write(
+      `POST /api/pet/chat HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer ${server.tokenFor('wanghao')}\r\n` +
+        `Content-Type: application/json\r\nContent-Length: ${body.length}\r\nConnection: close\r\n\r\n`,
+    );
+    socket.write(body.subarray(0, body.length / 2));
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    expect([answer, socket.destroyed]).toEqual(['', false]);
+    socket.end(body.subarray(body.length / 2));
+    await ended;
+    expect(answer).toMatch(/^HTTP\/1.1 413/);
+    expect(JSON.parse(answer.slice(answer.indexOf('\r\n\r\n') + 4)).error).toMatch(/too large/);
+  });
+
   const chat = async (message: string, login = 'wanghao') => {
     const reply = await server.request('POST', '/pet/chat', {
       token: server.tokenFor(login),

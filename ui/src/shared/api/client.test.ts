@@ -145,6 +145,31 @@ describe('project server client', () => {
     expect(server.requests).toHaveLength(1);
   });
 
+  it('fails a request under the caller\'s signal with a timeout when its own bound runs out, in one attempt', async () => {
+    server.handle(() => {});
+    const caller = new AbortController();
+    const pending = client().fetchApi('/pet/chat', { method: 'POST', body: '{}', signal: caller.signal, boundMs: TIMEOUT_MS * 2, attempts: 'once' });
+    await expect(pending).rejects.toMatchObject({ name: 'ApiTransportError', failure: 'timeout' });
+    expect(server.requests).toHaveLength(1);
+  });
+
+  it('cancels a bounded request at once when the caller cancels', async () => {
+    server.handle(() => {});
+    const caller = new AbortController();
+    const pending = client().fetchApi('/pet/chat', { method: 'POST', body: '{}', signal: caller.signal, boundMs: 10_000 });
+    await vi.waitFor(() => expect(server.requests).toHaveLength(1));
+    caller.abort();
+    await expect(pending).rejects.toMatchObject({ name: 'AbortError' });
+  });
+
+  it('sends a request marked once a single time even when nothing listens', async () => {
+    const closed = await startApiTestServer();
+    await closed.close();
+    base = closed.origin;
+    await expect(client().fetchApi('/pet/chat', { method: 'POST', body: '{}', attempts: 'once' })).rejects.toMatchObject({ failure: 'connection' });
+    expect(warn).not.toHaveBeenCalled();
+  });
+
   it.each(['http://10.0.0.5:4780/api', 'http://pm.example/api', 'ftp://127.0.0.1/api', 'not a url'])(
     'refuses the base %s before any request leaves',
     async (address) => {

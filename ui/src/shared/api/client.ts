@@ -18,6 +18,13 @@ export interface FetchApiOptions {
   body?: string;
   /** The caller's cancellation; when given, it replaces the request timer. */
   signal?: AbortSignal;
+  /**
+   * A bound of its own for a request under the caller's signal: its expiry
+   * fails the request with a timeout, unlike the caller's cancellation.
+   */
+  boundMs?: number;
+  /** 'once' never sends the request a second time, not even after a refused connection. */
+  attempts?: 'once' | 'retry-when-safe';
 }
 
 export interface ApiClientDependencies {
@@ -64,27 +71,32 @@ export function createApiClient(deps: ApiClientDependencies): ApiClient {
     if (token) headers.Authorization = `Bearer ${token}`;
 
     const method = options.method ?? 'GET';
+    const attempts = options.attempts === 'once' ? 1 : ATTEMPTS;
+    const limitMs = options.signal ? options.boundMs : timeoutMs;
     for (let attempt = 1; ; attempt++) {
-      const timer = options.signal ? null : new AbortController();
+      const timer = limitMs === undefined ? null : new AbortController();
       let timedOut = false;
-      const timeout = timer && setTimeout(() => ((timedOut = true), timer.abort()), timeoutMs);
+      const timeout = timer && setTimeout(() => ((timedOut = true), timer.abort()), limitMs);
+      const stopFollowing = timer && options.signal ? follow(options.signal, timer) : null;
       let response: Response;
       try {
         response = await send(url, {
           method,
           headers,
           body: options.body,
-          signal: options.signal ?? timer?.signal,
+          signal: timer?.signal ?? options.signal,
         });
       } catch (error) {
         if (timeout) clearTimeout(timeout);
+        stopFollowing?.();
         if (options.signal?.aborted || (isAbort(error) && !timedOut)) throw error;
         const failure = new ApiTransportError(timedOut ? 'timeout' : 'connection', { cause: error });
-        if (attempt >= ATTEMPTS || (method !== 'GET' && !neverSent(error))) throw failure;
+        if (attempt >= attempts || (method !== 'GET' && !neverSent(error))) throw failure;
         console.warn(`fetchApi retry ${attempt} for ${path}:`, errorText(failure));
         continue;
       }
       if (timeout) clearTimeout(timeout);
+      stopFollowing?.();
       return (await readAnswer(response)) as T;
     }
   }
@@ -93,6 +105,14 @@ export function createApiClient(deps: ApiClientDependencies): ApiClient {
     fetchApi,
     postApi: (path, body, signal) => fetchApi(path, { method: 'POST', body: JSON.stringify(body), signal }),
   };
+}
+
+/** Cancels `target` when `source` is cancelled; returns the function that stops listening. */
+function follow(source: AbortSignal, target: AbortController): () => void {
+  const cancel = () => target.abort(source.reason);
+  if (source.aborted) cancel();
+  source.addEventListener('abort', cancel);
+  return () => source.removeEventListener('abort', cancel);
 }
 
 async function readAnswer(response: Response): Promise<unknown> {

@@ -29,7 +29,7 @@ describe('endpoints', () => {
     ['one user', (a) => a.getUser('a b'), 'GET', '/api/users/a%20b', ''],
     ['heartbeat', (a) => a.sendHeartbeat({ userId: 'u1', isActive: true, idleSeconds: 3, version: null, platform: 'linux' }), 'POST', '/api/pet/heartbeat', { userId: 'u1', isActive: true, idleSeconds: 3, version: null, platform: 'linux' }],
     ['confirm action', (a) => a.confirmAction('u1', { id: 'x', toolName: 'update_task_status', args: { taskId: 't1' }, humanReadable: 'h' } as never), 'POST', '/api/pet/confirm-action', { userId: 'u1', pendingAction: { toolName: 'update_task_status', args: { taskId: 't1' } } }],
-    ['chat', (a) => a.sendChat('u1', 'hi'), 'POST', '/api/pet/chat', { userId: 'u1', message: 'hi' }],
+    ['chat', (a) => a.sendChat('u1', 'hi', new AbortController().signal), 'POST', '/api/pet/chat', { userId: 'u1', message: 'hi' }],
     ['briefing', (a) => a.getBriefing(), 'GET', '/api/briefing/today', ''],
     ['check-in status', (a) => a.getCheckinStatus('u&1'), 'GET', '/api/checkin/status?userId=u%261', ''],
     ['check-in', (a) => a.submitCheckin({ userId: 'u1', did: 'd', doing: 'g', blockers: null, mood: 4 }), 'POST', '/api/checkin', { userId: 'u1', did: 'd', doing: 'g', blockers: null, mood: 4 }],

@@ -20,6 +20,9 @@ import {
   type User,
 } from './records';
 
+/** How long a chat reply may take before it counts as failed. */
+export const CHAT_BOUND_MS = 120_000;
+
 export type TransitionEvent = 'START' | 'COMPLETE' | 'SUBMIT_REVIEW' | 'APPROVE_REVIEW' | 'REJECT_REVIEW' | 'BLOCK' | 'UNBLOCK';
 
 export interface TransitionBody {
@@ -52,7 +55,7 @@ function records<T>(answer: ListResponse<T> | null | undefined): T[] {
   return listData(answer).filter(isRecordWithId);
 }
 
-export function createEndpoints({ fetchApi, postApi }: ApiClient) {
+export function createEndpoints({ fetchApi, postApi }: ApiClient, { chatBoundMs = CHAT_BOUND_MS } = {}) {
   return {
     listMyTasks: async (userId: string, signal?: AbortSignal): Promise<Task[]> =>
       records(
@@ -79,8 +82,19 @@ export function createEndpoints({ fetchApi, postApi }: ApiClient) {
         userId,
         pendingAction: { toolName: action.toolName, args: action.args },
       }),
-    sendChat: (userId: string, message: string, signal?: AbortSignal) =>
-      postApi<ChatResponse>('/pet/chat', { userId, message }, signal),
+    /**
+     * One attempt only, under the caller's signal and a bound of its own: a
+     * reply may take longer than the usual timer, and a repeat after a
+     * dropped connection would deliver the message twice.
+     */
+    sendChat: (userId: string, message: string, signal: AbortSignal) =>
+      fetchApi<ChatResponse>('/pet/chat', {
+        method: 'POST',
+        body: JSON.stringify({ userId, message }),
+        signal,
+        boundMs: chatBoundMs,
+        attempts: 'once',
+      }),
     getBriefing: () => fetchApi<BriefingResponse>('/briefing/today'),
     getCheckinStatus: (userId: string) => fetchApi<CheckinStatusResponse>(apiPath`/checkin/status?userId=${userId}`),
     submitCheckin: (body: CheckinBody) => postApi<unknown>('/checkin', body),

@@ -88,15 +88,6 @@ describe('settings', () => {
     expect(() => settings.writeTheme('dark')).not.toThrow();
   });
 
-  it('reads the chat history per user and moves the older layout out once', () => {
-    localStorage.setItem('pet-chat-convos:u1', '{"not":"a list"}');
-    expect(settings.readChatConversations('u1')).toEqual([]);
-    localStorage.setItem('pet-chat-convos', '[{"id":"c1"}]');
-    localStorage.setItem('pet-chat-current', 'c1');
-    expect(settings.takeLegacyChat()).toEqual({ conversations: [{ id: 'c1' }], current: 'c1' });
-    expect(settings.takeLegacyChat()).toEqual({ conversations: null, current: null });
-  });
-
   it('tells watchers about writes here and changes from other pages', () => {
     const changes: string[] = [];
     const stop = settings.watchSetting('pet-sound', () => changes.push(String(settings.readSound())));

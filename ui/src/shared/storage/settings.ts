@@ -147,28 +147,13 @@ export const hasDailyMark = (mark: DailyMark, date: string): boolean => readKey(
 export const setDailyMark = (mark: DailyMark, date: string): void => write(dailyMarkKey(mark, date), '1');
 
 // --- chat history -------------------------------------------------------------
+// The chat keeps its own JSON under these keys (see work/chat/chat-storage.ts).
 
-export function readChatConversations(userId: string): unknown[] {
-  const value = readJson(`pet-chat-convos:${userId}`);
-  return Array.isArray(value) ? value : [];
-}
-export const writeChatConversations = (userId: string, conversations: unknown[]): void =>
-  write(`pet-chat-convos:${userId}`, JSON.stringify(conversations));
-
-export const readChatCurrent = (userId: string): string | null => readKey(`pet-chat-current:${userId}`);
-export function writeChatCurrent(userId: string, id: string | null): void {
-  if (id === null) remove(`pet-chat-current:${userId}`);
-  else write(`pet-chat-current:${userId}`, id);
-}
-
-/** The chat history of the older layout without a user id, removed as it is taken. */
-export function takeLegacyChat(): { conversations: unknown[] | null; current: string | null } {
-  const value = readJson('pet-chat-convos');
-  const current = readKey('pet-chat-current');
-  remove('pet-chat-convos');
-  remove('pet-chat-current');
-  return { conversations: Array.isArray(value) ? value : null, current };
-}
+export const chatConversationsKey = (userId: string): string => `pet-chat-convos:${userId}`;
+export const chatCurrentKey = (userId: string): string => `pet-chat-current:${userId}`;
+/** The older layout without a user id, moved to the signed-in user's keys at load. */
+export const LEGACY_CHAT_CONVERSATIONS_KEY = 'pet-chat-convos';
+export const LEGACY_CHAT_CURRENT_KEY = 'pet-chat-current';
 
 // --- records saved whole by other modules ---------------------------------------
 

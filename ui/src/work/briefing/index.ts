@@ -1,0 +1,2 @@
+export { BriefingPanel } from './BriefingPanel';
+export { CheckinPanel } from './CheckinPanel';
