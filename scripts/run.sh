@@ -14,7 +14,14 @@ source scripts/lib/virtual-desktop.sh
 scripts/install-deps.sh run
 use_node
 scripts/install-node-packages.sh ui server
-cmake -S host -B build/release -DCMAKE_BUILD_TYPE=Release -DPLUMWICK_TESTS=OFF >/dev/null
+# The updater of this build checks the reference server's HTTPS listener and
+# trusts the development authority and signing key made once under the
+# server's data folder; a packaged release keeps the built-in endpoint, key
+# and the system's authorities.
+data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/com.corvale.plumwick-pet-server"
+https_port=4781
+mapfile -t updater_settings < <(scripts/make-update-fixture.sh "$data_dir/development-tls" "$https_port")
+cmake -S host -B build/release -DCMAKE_BUILD_TYPE=Release -DPLUMWICK_TESTS=OFF "${updater_settings[@]}" >/dev/null
 cmake --build build/release -j"$(nproc)" --target plumwick-pet
 pet="$root/build/release/src/platform/linux/plumwick-pet"
 
@@ -25,9 +32,9 @@ trap 'exit 130' INT TERM
 server_url=http://127.0.0.1:4780/
 server_answers() { curl -fsS -o /dev/null "$server_url"; }
 if ! server_answers 2>/dev/null; then
-  start_in_own_group npm --prefix server start --silent >"$root/build/server.log" 2>&1
+  start_in_own_group npm --prefix server start --silent -- --https-port "$https_port" --tls "$data_dir/development-tls" >"$root/build/server.log" 2>&1
   wait_until 60 "the reference project server (log: build/server.log)" server_answers
-  echo "Reference project server on $server_url (log: build/server.log)"
+  echo "Reference project server on $server_url, updates on https://127.0.0.1:$https_port (log: build/server.log)"
 fi
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -4,26 +4,17 @@
 //   npx tsx bench/program-cost.ts            (needs e2e/build.sh first)
 //
 // Prints figures; asserts nothing.
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, statSync } from 'node:fs';
+import { statSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { programPath, startProgram } from '../harness/program';
 import { start, sleep } from '../harness/processes';
-import { treeCpuPercent, treeFootprint } from '../harness/cost';
+import { buildFloor, treeCpuPercent, treeFootprint } from '../harness/cost';
 import { attachDriver } from '../harness/webdriver';
 
 const SETTLE_SECONDS = 10;
 const CPU_SECONDS = Number(process.env.CPU_SECONDS ?? 30);
 const root = fileURLToPath(new URL('../..', import.meta.url));
-
-function buildFloor(): string {
-  const out = `${root}/build/bench`;
-  mkdirSync(out, { recursive: true });
-  const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], { encoding: 'utf8' });
-  execFileSync('sh', ['-c', `gcc -O2 "${root}/../shared/floor/floor.c" -o "${out}/floor" ${flags}`]);
-  return `${out}/floor`;
-}
 
 async function measure(desktop: Desktop, command: string, env: NodeJS.ProcessEnv = {}) {
   const started = start(command, [], { env: { ...desktop.env, ...env } });
@@ -61,7 +52,7 @@ async function startupTimes(desktop: Desktop) {
 const mib = (n: number) => `${n.toFixed(1)} MiB`;
 
 async function main() {
-  const floor = buildFloor();
+  const floor = buildFloor(root);
   const desktop = await startDesktop({ windowManager: true, compositor: true });
   try {
     const times = await startupTimes(desktop);

@@ -1,6 +1,7 @@
 // CPU and memory of a process tree, read from /proc, the way the floor's
 // measuring script reads them.
-import { readdirSync, readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { sleep } from './processes';
 
 const TICKS_PER_SECOND = 100;
@@ -82,4 +83,34 @@ export function treeFootprint(pid: number): Footprint[] {
     rssMiB: rssKiB(p) / 1024,
     pssMiB: pssKiB(p) / 1024,
   }));
+}
+
+/** Ticks of one thread of a process (the main thread has the process's id). */
+export function threadTicks(pid: number, tid: number): number {
+  try {
+    const fields = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8').split(') ')[1].split(' ');
+    return Number(fields[11]) + Number(fields[12]);
+  } catch {
+    return 0;
+  }
+}
+
+export const ticksToMs = (count: number) => (count * 1000) / TICKS_PER_SECOND;
+
+/** Percent of one core over `seconds`, for the whole tree and for each process in it. */
+export async function treeCpuByProcess(pid: number, seconds: number): Promise<{ total: number; processes: { process: string; percent: number }[] }> {
+  const pids = processTree(pid);
+  const before = pids.map(ticks);
+  await sleep(seconds * 1000);
+  const processes = pids.map((p, i) => ({ process: comm(p), percent: ((ticks(p) - before[i]) / (seconds * TICKS_PER_SECOND)) * 100 }));
+  return { total: processes.reduce((sum, p) => sum + p.percent, 0), processes };
+}
+
+/** Builds shared/floor's bare WebKitGTK window into build/bench and answers its path. */
+export function buildFloor(root: string): string {
+  const out = `${root}/build/bench`;
+  mkdirSync(out, { recursive: true });
+  const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], { encoding: 'utf8' });
+  execFileSync('sh', ['-c', `gcc -O2 "${root}/../shared/floor/floor.c" -o "${out}/floor" ${flags}`]);
+  return `${out}/floor`;
 }

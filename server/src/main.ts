@@ -4,6 +4,7 @@ import { defaultDataFile } from './config/paths.js';
 
 const USAGE = `usage: main.ts <command> [options]
   start [--host 127.0.0.1] [--port 4780] [--data <file>] [--updates <folder>] [--seed-large <n>] [--log]
+        [--https-port <n>] [--tls <folder>]
   token <user-login-or-id> [--data <file>]     prints "<user id> <token>"
   revoke <user-login-or-id> [--data <file>]    revokes all of the user's tokens
   ${DEMO_USAGE.replaceAll('\n', '\n  ')}
@@ -27,6 +28,8 @@ async function main(argv: string[]): Promise<number> {
       updates: { type: 'string' },
       'seed-large': { type: 'string' },
       log: { type: 'boolean', default: false },
+      'https-port': { type: 'string' },
+      tls: { type: 'string' },
       help: { type: 'boolean', short: 'h' },
     },
   });
@@ -47,6 +50,8 @@ async function main(argv: string[]): Promise<number> {
         updatesDir: values.updates,
         seedLarge: wholeNumber(values['seed-large'], 'seed-large', 1, 1_000_000),
         log: values.log,
+        httpsPort: wholeNumber(values['https-port'], 'https-port', 0, 65535),
+        tlsDir: values.tls,
       });
       return -1;
     }

@@ -17,6 +17,7 @@ beforeAll(async () => {
   fs.mkdirSync(folder);
   fs.writeFileSync(path.join(folder, 'linux-x86_64.json'), JSON.stringify(manifest));
   fs.writeFileSync(path.join(folder, 'windows-x86_64.json'), '{"version": ');
+  fs.writeFileSync(path.join(folder, 'pet-0.8.7.tar.gz'), Buffer.from([0x1f, 0x8b, 0, 1]));
 });
 afterAll(() => server.close());
 
@@ -51,5 +52,22 @@ describe('GET /pet/update/{target}/{arch}/{current_version}', () => {
     const reply = await server.request('GET', '/pet/update/windows/x86_64/0.8.6');
     expect(reply.status).toBe(500);
     expect(reply.body).toEqual({ error: 'the update manifest is broken' });
+  });
+});
+
+describe('GET /pet/update/files/{name}', () => {
+  it('answers a package from the updates folder as bytes, without a token', async () => {
+    const reply = await fetch(`${server.api}/pet/update/files/pet-0.8.7.tar.gz`);
+    expect(reply.status).toBe(200);
+    expect(reply.headers.get('content-type')).toBe('application/octet-stream');
+    expect([...new Uint8Array(await reply.arrayBuffer())]).toEqual([0x1f, 0x8b, 0, 1]);
+  });
+
+  it.each([
+    ['a missing package', 'pet-9.tar.gz', 404],
+    ['a name that climbs out of the folder', '..%2Fserver.sqlite', 400],
+    ['a hidden file', '.secret', 400],
+  ])('answers %s with %i', async (_, name, status) => {
+    expect((await fetch(`${server.api}/pet/update/files/${name}`)).status).toBe(status);
   });
 });

@@ -11,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import type { ServerResponse } from 'node:http';
 import { build } from 'vite';
 import { launchBrowser } from '../browser-tests/harness';
+import { figures } from './figures';
 import { connectLiveEvents } from '../src/shared/api/live-events';
 import { startApiTestServer } from '../src/shared/api/test-api-server';
 import type { Task } from '../src/shared/api/records';
@@ -34,12 +35,6 @@ function taskLists(userId: string) {
   const stored = Array.from({ length: 5000 }, (_, i) => make(i));
   const answer = Array.from({ length: 5000 }, (_, i) => (i < 50 ? { ...make(10000 + i), status: 'TODO' } : make(i)));
   return { stored, answer };
-}
-
-function figures(times: number[]) {
-  const sorted = [...times].sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { medianMs: +at(0.5).toFixed(3), p95Ms: +at(0.95).toFixed(3) };
 }
 
 function inNode() {

@@ -23,6 +23,8 @@ const CONTENT_TYPES: Record<string, string> = {
 export interface StaticSite {
   url: string;
   close(): Promise<void>;
+  /** API requests passed on to `apiOrigin`, as "METHOD /path", in order. */
+  apiRequests: string[];
 }
 
 /** Passes a request on to `origin` as it came, streaming the answer back (live event streams too). */
@@ -43,8 +45,12 @@ function passOn(origin: string, req: IncomingMessage, res: ServerResponse): void
  * it from its own origin.
  */
 export async function serveFolder(root: string, apiOrigin?: string): Promise<StaticSite> {
+  const apiRequests: string[] = [];
   const server: Server = createServer(async (req, res) => {
-    if (apiOrigin && (req.url ?? '').startsWith('/api/')) return passOn(apiOrigin, req, res);
+    if (apiOrigin && (req.url ?? '').startsWith('/api/')) {
+      apiRequests.push(`${req.method} ${req.url}`);
+      return passOn(apiOrigin, req, res);
+    }
     const path = normalize(decodeURIComponent((req.url ?? '/').split('?')[0])).replace(/^(\.\.[/\\])+/, '');
     const file = join(root, path === '/' ? 'index.html' : path);
     try {
@@ -60,6 +66,7 @@ export async function serveFolder(root: string, apiOrigin?: string): Promise<Sta
   if (address === null || typeof address === 'string') throw new Error('no port');
   return {
     url: `http://127.0.0.1:${address.port}`,
+    apiRequests,
     close: () =>
       new Promise((resolve) => {
         server.closeAllConnections();
@@ -222,4 +229,17 @@ export async function seedLocalStorage(page: Page, entries: Record<string, strin
   await page.addInitScript((values: Record<string, string>) => {
     for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
   }, entries);
+}
+
+/** Host answers for a signed-in user: the secret store holds a token. */
+export const SIGNED_IN_REPLIES = { 'secret:get': 'test-token' };
+
+/** Local storage of a signed-in user whose pet is shown in full at `position`. */
+export function signedInStorage(position: { x: number; y: number }, extra: Record<string, string> = {}): Record<string, string> {
+  return {
+    'pet-user': JSON.stringify({ state: { user: { id: 'u1', name: 'Alice', levelKey: 'member', isActive: true } }, version: 0 }),
+    'pet-state': JSON.stringify({ state: { mode: 'full' }, version: 0 }),
+    'pet-position': JSON.stringify(position),
+    ...extra,
+  };
 }

@@ -1,7 +1,10 @@
 import type { Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
 import { useBrowserOn } from './browser-session';
-import { BUILT_PAGE, capturePixels, emitHostEvent, hostCalls, installFakeHost, recordWebGLActivity } from './harness';
+import {
+  BUILT_PAGE, capturePixels, emitHostEvent, hostCalls, installFakeHost, recordWebGLActivity, seedLocalStorage, signedInStorage,
+  SIGNED_IN_REPLIES,
+} from './harness';
 
 const VIEW = { width: 900, height: 600 };
 const PET = { size: 220, right: 48, bottom: 48 };
@@ -18,7 +21,8 @@ async function openApp(): Promise<{ lines: string[] }> {
   page = await session.browser.newPage({ viewport: VIEW });
   const lines: string[] = [];
   page.on('console', (message) => lines.push(message.text()));
-  await installFakeHost(page, { get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
+  await installFakeHost(page, { ...SIGNED_IN_REPLIES, get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
+  await seedLocalStorage(page, signedInStorage({ x: petBox.x, y: petBox.y }));
   await recordWebGLActivity(page);
   await page.goto(session.site.url);
   await page.waitForFunction(() => (window as unknown as { __glClears: number[] }).__glClears.length >= 2, null, { timeout: 15_000 });

@@ -1,15 +1,12 @@
 // Sign-in and synchronisation in Chromium against the reference server: the
 // real screen and flow, the approval on the server's stand-in page, the task
 // poll, a live assignment with its question, and the confirmation.
-import { mkdir, rm } from 'node:fs/promises';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startServerProcess, type ServerProcess } from '../../server/test/serverProcess';
-import { hostCalls, installFakeHost, openBrowserOn, seedLocalStorage, setPageHidden, type BrowserOnSite } from './harness';
+import { describe, expect, it } from 'vitest';
+import { hostCalls, installFakeHost, seedLocalStorage, setPageHidden } from './harness';
+import { SCREENSHOTS, useLabWithServer } from './browser-session';
 import { buildSyncLab } from './sync-lab/build';
 
-/** Where the screenshots of this test go, for a person to look at. */
-const SHOTS = new URL('../../build/screenshots/', import.meta.url).pathname;
 
 interface Lab {
   notices: string[];
@@ -23,34 +20,21 @@ const lab = <T>(page: Page, expression: string) =>
   page.evaluate(`(async () => { const lab = window.syncLab; return ${expression}; })()`) as Promise<T>;
 
 describe('sign-in and synchronisation in a real browser', () => {
-  let server: ServerProcess;
-  let opened: BrowserOnSite;
-  let labDir: string;
+  const session = useLabWithServer(buildSyncLab);
   let page: Page;
 
-  beforeAll(async () => {
-    [server, labDir] = await Promise.all([startServerProcess(), buildSyncLab()]);
-    opened = await openBrowserOn(labDir, server.origin);
-    await mkdir(SHOTS, { recursive: true });
-  }, 90_000);
-  afterAll(async () => {
-    await opened?.close();
-    await server?.stop();
-    if (labDir) await rm(labDir, { recursive: true, force: true });
-  });
-
   async function open(theme: 'light' | 'dark' = 'light') {
-    page = await opened.browser.newPage({ viewport: { width: 900, height: 600 } });
+    page = await session.opened.browser.newPage({ viewport: { width: 900, height: 600 } });
     await installFakeHost(page, { 'app:version': '0.8.6' });
-    await seedLocalStorage(page, { 'pet-api-url': `${opened.site.url}/api`, 'pet-theme': theme });
-    await page.goto(opened.site.url);
+    await seedLocalStorage(page, { 'pet-api-url': `${session.opened.site.url}/api`, 'pet-theme': theme });
+    await page.goto(session.opened.site.url);
     await page.getByRole('button', { name: '飞书登录' }).waitFor();
   }
 
   it('shows the sign-in card in light and dark', async () => {
     for (const theme of ['light', 'dark'] as const) {
       await open(theme);
-      await page.screenshot({ path: `${SHOTS}sign-in-${theme}.png` });
+      await page.screenshot({ path: `${SCREENSHOTS}sign-in-${theme}.png` });
       const card = await page.locator('.sign-in__card').boundingBox();
       expect(Math.abs(card!.x + card!.width / 2 - 450)).toBeLessThan(2);
       await page.close();
@@ -63,14 +47,14 @@ describe('sign-in and synchronisation in a real browser', () => {
     page.on('request', (request) => request.url().endsWith('/pet/heartbeat') && heartbeats.push(request.postData() ?? ''));
     await page.getByRole('button', { name: '飞书登录' }).click();
     await page.getByRole('button', { name: '⏳ 等待飞书授权...' }).waitFor();
-    await page.screenshot({ path: `${SHOTS}sign-in-waiting.png` });
+    await page.screenshot({ path: `${SCREENSHOTS}sign-in-waiting.png` });
 
     const calls = await hostCalls(page);
     expect(calls.map((call) => call.name).slice(0, 2)).toEqual(['hide_window', 'opener:open_url']);
     const address = (calls[1].args as { url: string }).url;
     expect(address).toMatch(/\/api\/auth\/feishu\?state=[0-9a-z]{33,}&redirect=/);
 
-    const browserTab = await opened.browser.newPage();
+    const browserTab = await session.opened.browser.newPage();
     await browserTab.goto(address);
     await browserTab.getByLabel(/王浩/).check();
     await browserTab.getByRole('button', { name: '同意授权' }).click();
@@ -87,7 +71,7 @@ describe('sign-in and synchronisation in a real browser', () => {
     await expect.poll(() => heartbeats.length).toBeGreaterThan(0);
     expect(JSON.parse(heartbeats[0])).toMatchObject({ isActive: true, version: '0.8.6', platform: 'linux' });
 
-    const assigned = await server.cli('demo', 'assign', 'wanghao', '整理周报');
+    const assigned = await session.server.cli('demo', 'assign', 'wanghao', '整理周报');
     expect(assigned.code).toBe(0);
     await page.waitForFunction(() => (window as never as { syncLab: Lab }).syncLab.question() !== null, null, { timeout: 10_000 });
     const question = await lab<{ id: string; text: string }>(page, 'lab.question()');
@@ -106,7 +90,7 @@ describe('sign-in and synchronisation in a real browser', () => {
 
     // A hidden pet still hears the stream.
     await setPageHidden(page, true);
-    expect((await server.cli('demo', 'deadline', taskId)).code).toBe(0);
+    expect((await session.server.cli('demo', 'deadline', taskId)).code).toBe(0);
     await page.waitForFunction(
       () => (window as never as { syncLab: Lab }).syncLab.notices.includes('warn ⏰ 整理周报 明天截止！'),
       null,

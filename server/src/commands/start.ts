@@ -1,8 +1,9 @@
 import { buildServer } from '../app.js';
-import { defaultUpdatesDir } from '../config/paths.js';
+import { defaultTlsDir, defaultUpdatesDir } from '../config/paths.js';
 import { openDatabase } from '../db/database.js';
 import { refreshDemoDates, seedDemo } from '../seed/seedDemo.js';
 import { seedLarge } from '../seed/seedLarge.js';
+import { listenHttps } from '../tls/httpsListener.js';
 
 export interface StartOptions {
   host: string;
@@ -12,6 +13,9 @@ export interface StartOptions {
   seedLarge?: number;
   /** Logs every request to the standard output. */
   log?: boolean;
+  /** Also serves HTTPS on this port, with the certificate in `tlsDir`. */
+  httpsPort?: number;
+  tlsDir?: string;
 }
 
 /** Opens (and on first start seeds) the data file and serves until SIGINT or SIGTERM. */
@@ -29,10 +33,16 @@ export async function start(options: StartOptions): Promise<void> {
   const { app } = buildServer({ db, updatesDir, logger: options.log ?? false });
   const address = await app.listen({ host: options.host, port: options.port });
   console.log(`Plumwick pet server on ${address} (API ${address}/api)`);
+  const https =
+    options.httpsPort === undefined
+      ? null
+      : await listenHttps(app, { host: options.host, port: options.httpsPort, tlsDir: options.tlsDir ?? defaultTlsDir(options.dataFile) });
+  if (https) console.log(`HTTPS on ${https.address} (API ${https.address}/api)`);
   console.log(`Data file: ${options.dataFile}`);
   console.log(`Update manifests: ${updatesDir}`);
 
   const stop = async () => {
+    await https?.close();
     await app.close();
     db.close();
     process.exit(0);

@@ -11,3 +11,6 @@ export function defaultDataFile(env: NodeJS.ProcessEnv = process.env): string {
 
 /** Update manifests live beside the data file unless a folder is given. */
 export const defaultUpdatesDir = (dataFile: string): string => path.join(path.dirname(dataFile), 'updates');
+
+/** The development certificate of the HTTPS listener, beside the data file (made by scripts/make-update-fixture.sh). */
+export const defaultTlsDir = (dataFile: string): string => path.join(path.dirname(dataFile), 'development-tls');

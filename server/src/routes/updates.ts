@@ -1,3 +1,5 @@
+import fs from 'node:fs/promises';
+import path from 'node:path';
 import type { FastifyInstance } from 'fastify';
 import semver from 'semver';
 import { z } from 'zod';
@@ -11,7 +13,10 @@ const UpdateParams = z.object({
   currentVersion: z.string().max(64).refine((value) => semver.valid(value) !== null, 'must be a semantic version'),
 });
 
-/** The self-update check: 204 when there is nothing newer, else the manifest. */
+/** A package file name: no folders, no leading dot. */
+const PackageParams = z.object({ name: z.string().regex(/^[A-Za-z0-9_][A-Za-z0-9._-]{0,127}$/) });
+
+/** The self-update check: 204 when there is nothing newer, else the manifest; and the packages beside the manifests. */
 export function updateRoutes(app: FastifyInstance, { updatesDir }: AppContext): void {
   app.get('/pet/update/:target/:arch/:currentVersion', async (request, reply) => {
     const params = parse(UpdateParams, request.params, 'path');
@@ -22,5 +27,16 @@ export function updateRoutes(app: FastifyInstance, { updatesDir }: AppContext): 
       return reply.code(500).send({ error: 'the update manifest is broken' });
     }
     return found.manifest;
+  });
+
+  app.get('/pet/update/files/:name', async (request, reply) => {
+    const { name } = parse(PackageParams, request.params, 'path');
+    let body: Buffer;
+    try {
+      body = await fs.readFile(path.join(updatesDir, name));
+    } catch {
+      return reply.code(404).send({ error: 'no such package' });
+    }
+    return reply.type('application/octet-stream').send(body);
   });
 }

@@ -6,7 +6,7 @@
 // been applied by the server, so it is not sent a second time.
 import { authToken } from './auth-token';
 import { apiBaseUrl } from '../storage/server-addresses';
-import { ApiAddressError, ApiBodyError, ApiStatusError, ApiTransportError } from './errors';
+import { ApiAddressError, ApiBodyError, ApiStatusError, ApiTransportError, errorMessage } from './errors';
 import { isAllowedServerAddress } from '../storage/server-address-policy';
 
 export const REQUEST_TIMEOUT_MS = 15000;
@@ -41,7 +41,6 @@ export interface ApiClient {
 }
 
 const isAbort = (error: unknown) => error instanceof Error && error.name === 'AbortError';
-const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 // Error codes (Node's fetch reports them as the cause) that mean the request
 // never left this machine. A browser's fetch says nothing of the kind, so
@@ -92,7 +91,7 @@ export function createApiClient(deps: ApiClientDependencies): ApiClient {
         if (options.signal?.aborted || (isAbort(error) && !timedOut)) throw error;
         const failure = new ApiTransportError(timedOut ? 'timeout' : 'connection', { cause: error });
         if (attempt >= attempts || (method !== 'GET' && !neverSent(error))) throw failure;
-        console.warn(`fetchApi retry ${attempt} for ${path}:`, errorText(failure));
+        console.warn(`fetchApi retry ${attempt} for ${path}:`, errorMessage(failure));
         continue;
       }
       if (timeout) clearTimeout(timeout);

@@ -43,3 +43,6 @@ export class ApiAddressError extends Error {
     this.name = 'ApiAddressError';
   }
 }
+
+/** The text a caller shows after its own prefix, for any failure. */
+export const errorMessage = (error: unknown): string => (error instanceof Error ? error.message : String(error));

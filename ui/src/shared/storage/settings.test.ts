@@ -35,6 +35,7 @@ describe('settings', () => {
     ['pet-opacity', settings.readOpacity, '29', 100],
     ['pet-opacity', settings.readOpacity, '101', 100],
     ['pet-opacity', settings.readOpacity, 'half', 100],
+    ['pet-opacity', settings.readOpacity, '50.5', 100],
     ['pet-theme', settings.readTheme, null, 'light'],
     ['pet-theme', settings.readTheme, 'dark', 'dark'],
     ['pet-theme', settings.readTheme, 'Dark', 'light'],

@@ -111,7 +111,7 @@ export const writePositionLocked = (locked: boolean): void => write('pet-positio
 export function readOpacity(): number {
   const text = readKey('pet-opacity');
   const percent = text === null || text.trim() === '' ? NaN : Number(text);
-  return Number.isFinite(percent) && percent >= MIN_OPACITY && percent <= 100 ? Math.round(percent) : DEFAULT_OPACITY;
+  return Number.isInteger(percent) && percent >= MIN_OPACITY && percent <= 100 ? percent : DEFAULT_OPACITY;
 }
 export const writeOpacity = (percent: number): void => write('pet-opacity', String(percent));
 

@@ -16,6 +16,8 @@ export interface NoticeQueueState {
   queue: Notice[];
   push(text: string, type?: NoticeType): void;
   dismiss(): void;
+  /** Drops the notice on show and every waiting one. */
+  clear(): void;
 }
 
 export const DUPLICATE_WINDOW_MS = 5000;
@@ -61,6 +63,7 @@ export const createNoticeQueue = (now: () => number = Date.now) => {
       const [next = null, ...rest] = get().queue;
       set({ current: next, queue: rest });
     },
+    clear: () => set({ current: null, queue: [] }),
   }));
 };
 

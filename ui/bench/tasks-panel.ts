@@ -1,0 +1,107 @@
+// Figures for the my-tasks panel in headless Chromium with 5000 tasks, median
+// and p95: opening the panel until the first frame that shows it, the
+// main-thread time of a store rewrite (as a poll makes) while it is open, and
+// frame times while the list scrolls. Run `npm run bench:tasks-panel`.
+import { rm } from 'node:fs/promises';
+import type { Page } from 'playwright-core';
+import { installFakeHost, openBrowserOn } from '../browser-tests/harness';
+import { buildTasksLab } from '../browser-tests/tasks-lab/build';
+import { figures } from './figures';
+
+const RUNS = Number(process.env.BENCH_RUNS ?? 30);
+const TASKS = 5000;
+const SCROLL_FRAMES = 180;
+
+// Page-side steps as script text, so that no transpiler helper ends up in the page.
+const OPEN_ONCE = `(async () => {
+  const lab = window.tasksLab;
+  lab.show(false);
+  await new Promise((done) => setTimeout(done, 50));
+  const started = performance.now();
+  lab.show(true);
+  // The frame that shows the panel: its animation frame, then the paint after it.
+  await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+  if (!document.querySelector('.task-card')) throw new Error('the panel did not open');
+  return performance.now() - started;
+})()`;
+
+const REWRITE_ONCE = `(async () => {
+  await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+  const started = performance.now();
+  window.tasksLab.rewrite();
+  void document.body.offsetHeight;
+  return performance.now() - started;
+})()`;
+
+/** Frame gaps while scrolling by \`step\` px a frame; 0 gives the machine's idle frame rate to compare with. */
+const frameGaps = (step: number) => `new Promise((done) => {
+  const scroller = document.querySelector('.my-tasks__scroller');
+  const gaps = [];
+  let last = 0;
+  let frames = 0;
+  const step = (time) => {
+    if (last) gaps.push(time - last);
+    last = time;
+    scroller.scrollTop += ${step};
+    if (++frames < ${SCROLL_FRAMES}) requestAnimationFrame(step);
+    else done(gaps);
+  };
+  requestAnimationFrame(step);
+})`;
+
+function manyTasks(userId: string) {
+  return Array.from({ length: TASKS }, (_, i) => ({
+    id: `bench-${i}`,
+    title: `基准任务 ${i} ${'标题'.repeat(i % 9)}`,
+    description: i % 5 === 0 ? '第一行\n第二行' : null,
+    status: ['DOING', 'TODO', 'REVIEW', 'BLOCKED', 'DONE'][i % 5],
+    taskType: ['TECH_BIZ', 'DESIGN', 'ART_ASSET'][i % 3],
+    priority: `P${i % 4}`,
+    assigneeId: userId,
+    startedAt: i % 2 ? '2026-03-01T09:00:00+08:00' : null,
+    estimatedDays: i % 4 === 0 ? null : (i % 6) * 0.5,
+  }));
+}
+
+async function measure(page: Page, script: string, runs: number): Promise<number[]> {
+  const times: number[] = [];
+  for (let i = 0; i < runs + 3; i++) times.push((await page.evaluate(script)) as number);
+  return times.slice(3);
+}
+
+async function main() {
+  const labDir = await buildTasksLab();
+  const { browser, site, close } = await openBrowserOn(labDir);
+  try {
+    const page = await browser.newPage({ viewport: { width: 380, height: 720 } });
+    await installFakeHost(page);
+    await page.goto(site.url);
+    await page.waitForFunction(() => 'tasksLab' in window);
+    await page.evaluate(
+      ([user, tasks]) => {
+        const lab = (window as never as { tasksLab: { setUser(u: unknown): void; setTasks(t: unknown): void } }).tasksLab;
+        lab.setUser(user);
+        lab.setTasks(tasks);
+      },
+      [{ id: 'u1', name: '基准' }, manyTasks('u1')] as const,
+    );
+    const open = figures(await measure(page, OPEN_ONCE, RUNS));
+    const rewrite = figures(await measure(page, REWRITE_ONCE, RUNS));
+    const idle = figures((await page.evaluate(frameGaps(0))) as number[]);
+    const scroll = figures((await page.evaluate(frameGaps(97))) as number[]);
+    const cards = await page.locator('.task-card').count();
+
+    const print = (label: string, value: string) => console.log(`${label.padEnd(48)} ${value}`);
+    print(`tasks in the store / listed`, `${TASKS} / ${TASKS - TASKS / 5}`);
+    print(`cards in the document`, String(cards));
+    print(`open until first frame (target <= 100 ms)`, `median ${open.medianMs} ms, p95 ${open.p95Ms} ms`);
+    print(`store rewrite, main thread (aim <= 16 ms)`, `median ${rewrite.medianMs} ms, p95 ${rewrite.p95Ms} ms`);
+    print(`frame time while scrolling 97 px a frame`, `median ${scroll.medianMs} ms, p95 ${scroll.p95Ms} ms`);
+    print(`frame time standing still (this machine)`, `median ${idle.medianMs} ms, p95 ${idle.p95Ms} ms`);
+  } finally {
+    await close();
+    await rm(labDir, { recursive: true, force: true });
+  }
+}
+
+await main();

@@ -1,0 +1,59 @@
+// A page with the to-estimate section and the my-tasks list as the task
+// panel shows them, wired to the page's real actions, with the stores, the
+// notices, the refresh signal and the list's render count open to the test.
+import { Profiler, useState } from 'react';
+import { createRoot } from 'react-dom/client';
+import type { Task, User } from '../../src/shared/api/records';
+import { onRefreshTasks } from '../../src/shared/signals';
+import { useNoticeQueue } from '../../src/shared/stores/notice-queue';
+import { usePetStateStore } from '../../src/shared/stores/pet-state-store';
+import { useTaskStore } from '../../src/shared/stores/task-store';
+import { useUserStore } from '../../src/shared/stores/user-store';
+import { applySavedTheme } from '../../src/shared/theme/apply-theme';
+import { MyTasksPanel, ToEstimateSection } from '../../src/work/tasks';
+import '../../src/shared/theme/theme.css';
+
+const notices: string[] = [];
+useNoticeQueue.subscribe((state, previous) => {
+  for (const notice of [state.current, ...state.queue]) {
+    if (notice && notice !== previous.current && !previous.queue.includes(notice)) notices.push(`${notice.type} ${notice.text}`);
+  }
+});
+
+let showPanel: (open: boolean) => void = () => {};
+
+const tasksLab = {
+  notices,
+  refreshes: 0,
+  /** Commits of the list's subtree. */
+  listRenders: 0,
+  setUser: (user: User | null) => useUserStore.getState().setUser(user),
+  setTasks: (tasks: Task[], overdueCount = 0) => useTaskStore.getState().setTasks(tasks, overdueCount),
+  tasks: () => useTaskStore.getState().tasks,
+  /** Rewrites the store with a copy of every task, as a poll does. */
+  rewrite: () => useTaskStore.getState().setTasks(useTaskStore.getState().tasks.map((task) => ({ ...task })), 0),
+  /** Pet-state writes as the input events make them. */
+  petBurst: (count: number) => {
+    for (let i = 0; i < count; i++) usePetStateStore.getState().setInput(i % 2 === 0, i % 3 === 0, i);
+  },
+  show: (open: boolean) => showPanel(open),
+};
+onRefreshTasks(() => tasksLab.refreshes++);
+(window as unknown as { tasksLab: typeof tasksLab }).tasksLab = tasksLab;
+
+function Lab() {
+  const [open, setOpen] = useState(true);
+  showPanel = setOpen;
+  if (!open) return null;
+  return (
+    <div className="lab-panel" style={{ width: 340, padding: 12, display: 'flex', flexDirection: 'column', gap: 8, background: 'var(--bg-primary)' }}>
+      <ToEstimateSection />
+      <Profiler id="list" onRender={() => void tasksLab.listRenders++}>
+        <MyTasksPanel />
+      </Profiler>
+    </div>
+  );
+}
+
+applySavedTheme();
+createRoot(document.getElementById('root')!).render(<Lab />);

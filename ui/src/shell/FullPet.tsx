@@ -1,0 +1,106 @@
+// The full pet: a column of bubbles, pet and mode bar at the pet position,
+// with the open panel and the context menu placed relative to it. The layer
+// covers the page and lets pointer events through everywhere else.
+import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { PetRenderer } from '../pet/PetRenderer';
+import { usePetStateStore } from '../shared/stores/pet-state-store';
+import { BUBBLE_LINE, hitArea, PET_SIZES } from './geometry';
+import { ContextMenu } from './ContextMenu';
+import { ModeBar } from './ModeBar';
+import { PanelFrame } from './PanelFrame';
+import { menuOffset, panelOffset } from './placement';
+import { useShellStore } from './shell-store';
+import { usePressRecogniser } from './use-press-recogniser';
+
+/** How long the mode bar stays after the pointer left, so it can be reached from the pet. */
+const HOVER_LEAVE_MS = 250;
+
+export interface FullPetProps {
+  /** The speech bubble and the confirm bubble; their bottom edges sit on the bubble line. */
+  bubbles?: ReactNode;
+  thoughtCloud?: ReactNode;
+  panelContent(name: string): ReactNode;
+}
+
+function useHover(): [boolean, { onPointerEnter(): void; onPointerLeave(): void }] {
+  const [hovered, setHovered] = useState(false);
+  const timer = useRef<number | undefined>(undefined);
+  useEffect(() => () => window.clearTimeout(timer.current), []);
+  return [
+    hovered,
+    {
+      onPointerEnter: () => {
+        window.clearTimeout(timer.current);
+        setHovered(true);
+      },
+      onPointerLeave: () => {
+        window.clearTimeout(timer.current);
+        timer.current = window.setTimeout(() => setHovered(false), HOVER_LEAVE_MS);
+      },
+    },
+  ];
+}
+
+export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
+  const anim = usePetStateStore((state) => state.anim);
+  const { position, size, opacity, openPanel, menu, rendererFailed, dragging } = useShellStore();
+  const [hovered, hoverHandlers] = useHover();
+  const onPress = usePressRecogniser();
+  const edge = PET_SIZES[size].canvas;
+  const hit = hitArea(size);
+  const view = { width: window.innerWidth, height: window.innerHeight };
+  const panelAt = openPanel ? panelOffset(position, edge, view) : null;
+
+  const openMenu = (event: React.MouseEvent) => {
+    event.preventDefault();
+    const { position: pet } = useShellStore.getState();
+    useShellStore.setState({ menu: menuOffset({ x: event.clientX, y: event.clientY }, pet, view) });
+  };
+
+  return (
+    <div className="shell-layer">
+      <div className="pet-block" style={{ left: position.x, top: position.y, width: edge, height: edge }}>
+        <div className="pet-column" style={{ opacity: opacity / 100 }} data-testid="pet-column">
+          <div className="bubble-area" style={{ bottom: `${(1 - BUBBLE_LINE) * 100}%` }} data-testid="bubble-area">
+            {bubbles}
+          </div>
+          <div className="thought-cloud-area" style={{ bottom: `${(1 - BUBBLE_LINE) * 100}%` }}>
+            {thoughtCloud}
+          </div>
+          <div className="pet-figure">
+            {rendererFailed ? (
+              <div className="pet-fallback">
+                <div className="pet-fallback__icon">🐾</div>
+                <div>看板娘加载失败</div>
+              </div>
+            ) : (
+              <PetRenderer
+                key={size}
+                width={edge}
+                height={edge}
+                anim={anim}
+                onReady={(names) => console.log('Spine ready:', names)}
+                onError={() => useShellStore.setState({ rendererFailed: true })}
+              />
+            )}
+          </div>
+          <div
+            className={`pet-hit-area${dragging ? ' pet-hit-area--pressed' : ''}`}
+            data-testid="pet-hit-area"
+            style={{ left: hit.x, top: hit.y, width: hit.w, height: hit.h }}
+            onPointerDown={onPress}
+            onContextMenu={openMenu}
+            {...hoverHandlers}
+          />
+          <ModeBar visible={hovered} hoverHandlers={hoverHandlers} />
+        </div>
+        {panelAt && openPanel && (
+          <PanelFrame name={openPanel} offset={panelAt} hoverHandlers={hoverHandlers}>
+            {panelContent(openPanel)}
+          </PanelFrame>
+        )}
+        {menu && <ContextMenu offset={menu} hoverHandlers={hoverHandlers} />}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,61 @@
+// The collapsed pet: a breathing tab at the screen edge that expands under
+// the pointer and brings the full pet back when pressed.
+import { useEffect, useMemo, useState } from 'react';
+import { onCursorPet } from './cursor-events';
+import { useNoticeQueue } from '../shared/stores/notice-queue';
+import { useTaskStore } from '../shared/stores/task-store';
+import { setMode } from './app-actions';
+import { MINI_BAR, miniBarPlace } from './pet-area';
+import { PET_SIZES } from './geometry';
+import { createMiniBarHover, miniBarColour, openTaskCount, watchNewNotice } from './mini-bar-logic';
+import { useShellStore } from './shell-store';
+
+const timers = {
+  setTimeout: (callback: () => void, ms: number) => window.setTimeout(callback, ms),
+  clearTimeout: (handle: unknown) => window.clearTimeout(handle as number),
+};
+
+export function MiniBar() {
+  const { position, size } = useShellStore();
+  const count = useTaskStore((state) => openTaskCount(state.tasks));
+  const overdue = useTaskStore((state) => state.overdueCount);
+  const noticeOnShow = useNoticeQueue((state) => state.current !== null);
+  const [expanded, setExpanded] = useState(false);
+  const hover = useMemo(() => createMiniBarHover(setExpanded, timers), []);
+
+  useEffect(() => {
+    const stopNotices = watchNewNotice(useNoticeQueue, () => setMode('full'));
+    const stopCursor = onCursorPet((inside) => (inside ? hover.enter() : hover.leave()));
+    return () => {
+      stopNotices();
+      stopCursor();
+      hover.dispose();
+    };
+  }, [hover]);
+
+  const view = { width: window.innerWidth, height: window.innerHeight };
+  const place = miniBarPlace(position, PET_SIZES[size].canvas, view);
+  const colour = miniBarColour(overdue, noticeOnShow);
+  return (
+    <button
+      type="button"
+      className={`mini-bar mini-bar--${place.side} mini-bar--${colour}${expanded ? ' mini-bar--expanded' : ''}`}
+      style={{ top: place.centreY - MINI_BAR.height / 2 }}
+      title={`点击展开 · ${count} 个进行中`}
+      aria-label={`桌面宠物收纳栏，${count} 个进行中任务`}
+      data-testid="mini-bar"
+      onPointerEnter={() => hover.enter()}
+      onPointerLeave={() => hover.leave()}
+      onClick={() => setMode('full')}
+    >
+      <span className="mini-bar__tab">
+        {expanded && (
+          <>
+            <span className="mini-bar__icon">🐾</span>
+            <span className="mini-bar__badge">{count}</span>
+          </>
+        )}
+      </span>
+    </button>
+  );
+}

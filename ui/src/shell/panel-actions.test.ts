@@ -1,0 +1,123 @@
+import { describe, expect, it } from 'vitest';
+import { createPanelActions } from './panel-actions';
+import { createShellStore, type PanelName, type ShellState } from './shell-store';
+import { handleTrayAction } from './tray-actions';
+import { signOut } from './sign-out';
+
+function setUp(state: Partial<ShellState> = {}) {
+  const shell = createShellStore({
+    openPanel: null,
+    rememberedPanel: 'tasks',
+    managerTab: 'overview',
+    position: { x: 0, y: 0 },
+    size: 'medium',
+    opacity: 100,
+    menu: null,
+    rendererFailed: false,
+    dragging: false,
+    ...state,
+  });
+  const effects: string[] = [];
+  const panels = createPanelActions({
+    shell,
+    requestAnim: (anim) => effects.push(`anim ${anim}`),
+    thoughtCloud: (kind) => effects.push(`cloud ${kind}`),
+  });
+  const view = () => {
+    const { openPanel, rememberedPanel } = shell.getState();
+    return { open: openPanel, remembered: rememberedPanel };
+  };
+  return { shell, panels, effects, view };
+}
+
+describe('panel toggle', () => {
+  it.each<[string, PanelName | null, PanelName, object, string[]]>([
+    ['opens a closed panel and remembers it', null, 'settings', { open: 'settings', remembered: 'settings' }, ['anim working', 'cloud idle']],
+    ['opens chat without calming the cloud', null, 'chat', { open: 'chat', remembered: 'chat' }, ['anim working']],
+    ['replaces another open panel', 'tasks', 'briefing', { open: 'briefing', remembered: 'briefing' }, ['anim working', 'cloud idle']],
+    ['closes the open panel', 'chat', 'chat', { open: null, remembered: 'tasks' }, ['anim idle', 'cloud idle']],
+  ])('%s', (_name, open, name, expected, effects) => {
+    const t = setUp({ openPanel: open });
+    t.panels.toggle(name);
+    expect(t.view()).toEqual(expected);
+    expect(t.effects).toEqual(effects);
+  });
+
+  it('closing by the bar only closes', () => {
+    const t = setUp({ openPanel: 'chat', rememberedPanel: 'chat' });
+    t.panels.close();
+    expect(t.view()).toEqual({ open: null, remembered: 'chat' });
+    expect(t.effects).toEqual([]);
+  });
+
+  it.each([
+    ['opens the remembered panel', null, { open: 'tasks', remembered: 'tasks' }, ['anim working']],
+    ['closes an open panel', 'settings', { open: null, remembered: 'tasks' }, ['anim idle']],
+  ] as const)('a double click %s without a cloud signal', (_name, open, expected, effects) => {
+    const t = setUp({ openPanel: open });
+    t.panels.doubleClick();
+    expect(t.view()).toEqual(expected);
+    expect(t.effects).toEqual(effects);
+  });
+});
+
+describe('tray actions', () => {
+  it.each<[unknown, Partial<ShellState>, object, string[]]>([
+    ['tasks', {}, { open: 'tasks', menu: null }, ['anim working', 'cloud idle']],
+    ['tasks', { openPanel: 'tasks' }, { open: 'tasks', menu: null }, []],
+    ['chat', { openPanel: 'tasks' }, { open: 'chat', menu: null }, ['anim working']],
+    ['settings', {}, { open: 'settings', menu: null }, ['anim working', 'cloud idle']],
+    ['briefing', {}, { open: 'briefing', menu: null }, ['anim working', 'cloud idle']],
+    ['mini', { openPanel: 'chat' }, { open: 'chat', menu: null }, ['mode mini']],
+    ['show', { openPanel: 'chat', menu: { x: 1, y: 2 } }, { open: null, menu: null }, ['mode full']],
+    ['web', {}, { open: null, menu: null }, ['web console']],
+    ['checkin', {}, { open: null, menu: null }, []],
+    [42, {}, { open: null, menu: null }, []],
+  ])('%j', (payload, state, expected, effects) => {
+    const t = setUp(state);
+    handleTrayAction(payload, {
+      shell: t.shell,
+      panels: t.panels,
+      setMode: (mode) => t.effects.push(`mode ${mode}`),
+      openWebConsole: () => t.effects.push('web console'),
+    });
+    const { openPanel, menu } = t.shell.getState();
+    expect({ open: openPanel, menu }).toEqual(expected);
+    expect(t.effects).toEqual(effects);
+  });
+});
+
+describe('sign-out', () => {
+  it('ends passthrough, removes the token, then drops what was the last user’s and clears the user', async () => {
+    const steps: string[] = [];
+    await signOut({
+      setPassthroughActive: async (active) => (steps.push(`passthrough ${active}`), { ok: true, value: null }),
+      removeToken: async () => void steps.push('token'),
+      dismissConfirm: () => steps.push('confirm'),
+      clearNotices: () => steps.push('notices'),
+      removeThoughtCloud: () => steps.push('cloud'),
+      closeOverlays: () => steps.push('overlays'),
+      clearUser: () => steps.push('user'),
+    });
+    expect(steps).toEqual(['passthrough false', 'token', 'confirm', 'notices', 'cloud', 'overlays', 'user']);
+  });
+
+  it('still signs out when the token cannot be removed', async () => {
+    const steps: string[] = [];
+    const error = console.error;
+    console.error = () => {};
+    await signOut({
+      setPassthroughActive: async () => ({ ok: false, error: 'x' }),
+      removeToken: async () => {
+        throw new Error('no secret store');
+      },
+      dismissConfirm: () => {},
+      clearNotices: () => {},
+      removeThoughtCloud: () => {},
+      closeOverlays: () => {},
+      clearUser: () => steps.push('user'),
+    });
+    console.error = error;
+    expect(steps).toEqual(['user']);
+  });
+});

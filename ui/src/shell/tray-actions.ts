@@ -1,0 +1,28 @@
+// The tray menu's items as the page hears them. The host has already shown
+// and focused the window; a tray action never closes a panel, except `show`.
+import type { PetMode } from '../shared/stores/pet-state-store';
+import type { PanelActions } from './panel-actions';
+import type { ShellStore } from './shell-store';
+
+export interface TrayActionDeps {
+  shell: ShellStore;
+  panels: Pick<PanelActions, 'open'>;
+  setMode(mode: PetMode): void;
+  openWebConsole(): void;
+}
+
+const PANELS = ['tasks', 'chat', 'briefing', 'settings'] as const;
+
+export function handleTrayAction(payload: unknown, deps: TrayActionDeps): void {
+  if (typeof payload !== 'string') return;
+  if ((PANELS as readonly string[]).includes(payload)) {
+    deps.panels.open(payload as (typeof PANELS)[number]);
+  } else if (payload === 'mini') {
+    deps.setMode('mini');
+  } else if (payload === 'show') {
+    deps.setMode('full');
+    deps.shell.setState({ openPanel: null, menu: null });
+  } else if (payload === 'web') {
+    deps.openWebConsole();
+  }
+}
