@@ -3,6 +3,8 @@
 // with their own work; until then each shows its name.
 import { useTaskStore } from '../shared/stores/task-store';
 import { useUserStore } from '../shared/stores/user-store';
+import { GanttView } from '../work/gantt/GanttView';
+import { ManagerOverview } from '../work/manager/ManagerOverview';
 import { PanelPlaceholder } from './PanelFrame';
 import { useShellStore, type ManagerTab } from './shell-store';
 import { isManager, tasksToEstimate } from './task-panel-sections';
@@ -45,12 +47,14 @@ export function TaskPanelFrame() {
               </button>
             ))}
           </div>
-          <PanelPlaceholder name={TABS.find(([name]) => name === tab)![1]} />
+          {tab === 'overview' && <ManagerOverview />}
+          {tab === 'tasks' && <PanelPlaceholder name="我的任务" />}
+          {tab === 'timeline' && <GanttView />}
         </>
       ) : (
         <>
           <PanelPlaceholder name="我的任务" />
-          <PanelPlaceholder name="时间轴" />
+          <GanttView />
         </>
       )}
     </div>
