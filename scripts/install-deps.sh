@@ -14,13 +14,17 @@ run_packages=(
   nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libarchive-dev libsecret-1-dev
   # running on a virtual display when there is no X display
   xvfb openbox xcompmgr x11-utils xdotool imagemagick dbus
+  # what vu says: Chinese and colour emoji, and the notice tones through the sound server
+  fonts-noto-cjk fonts-noto-color-emoji gstreamer1.0-pulseaudio
 )
 test_packages=(
   # the host's unit tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev minisign openssl hyperfine valgrind
   # end-to-end and browser tests
   x11-xserver-utils wmctrl dbus-x11 gnome-keyring webkit2gtk-driver xserver-xorg-video-dummy trayer
-  chromium fonts-noto-cjk
+  chromium
+  # the notice tones recorded from a private sound server's null sink
+  pulseaudio pulseaudio-utils
   # the reference server's benchmark
   wrk
 )

@@ -7,6 +7,7 @@ import { BriefingPanel, CheckinPanel } from '../work/briefing';
 import { ChatPanel } from '../work/chat';
 import { SettingsPanel } from '../work/settings-panel/SettingsPanel';
 import { SignInScreen } from '../work/sign-in';
+import { BubbleLayer } from '../bubbles';
 import { changeSize, moveToBestPosition, panelActions } from './app-actions';
 import { FullPet } from './FullPet';
 import { MiniBar } from './MiniBar';
@@ -16,6 +17,9 @@ import { useShellStore } from './shell-store';
 import { startShell } from './start-shell';
 import { TaskPanelFrame } from './TaskPanelFrame';
 import './shell.css';
+
+// The speech bubble, the confirm bubble and the thought cloud, centred over the pet on the bubble line.
+const BUBBLES = <BubbleLayer fullPetShown style={{ left: '50%', bottom: 0 }} />;
 
 function resetPosition(): void {
   clearPosition();
@@ -50,5 +54,5 @@ export function Shell() {
 
   if (!signedIn) return <SignInScreen />;
   if (mode === 'mini') return <MiniBar />;
-  return <FullPet panelContent={(name) => <PanelContent name={name} />} />;
+  return <FullPet bubbles={BUBBLES} panelContent={(name) => <PanelContent name={name} />} />;
 }

@@ -1,13 +1,11 @@
 // The task panel's frame: tasks to estimate on top, then the manager tabs, or
-// the user's list followed by the seven-day view. The sections' contents come
-// with their own work; until then each shows its name.
-import { useTaskStore } from '../shared/stores/task-store';
+// the user's list followed by the seven-day view.
 import { useUserStore } from '../shared/stores/user-store';
+import { isManager } from '../shared/tasks/vocabulary';
 import { GanttView } from '../work/gantt/GanttView';
 import { ManagerOverview } from '../work/manager/ManagerOverview';
-import { PanelPlaceholder } from './PanelFrame';
+import { MyTasksPanel, ToEstimateSection } from '../work/tasks';
 import { useShellStore, type ManagerTab } from './shell-store';
-import { isManager, tasksToEstimate } from './task-panel-sections';
 
 const TABS: [ManagerTab, string][] = [
   ['overview', '管理概览'],
@@ -15,24 +13,19 @@ const TABS: [ManagerTab, string][] = [
   ['timeline', '时间轴'],
 ];
 
+function ManagerTabContent({ tab }: { tab: ManagerTab }) {
+  if (tab === 'overview') return <ManagerOverview />;
+  if (tab === 'timeline') return <GanttView />;
+  return <MyTasksPanel />;
+}
+
 export function TaskPanelFrame() {
-  const tasks = useTaskStore((state) => state.tasks);
-  const user = useUserStore((state) => state.user);
+  const manager = useUserStore((state) => isManager(state.user?.levelKey));
   const tab = useShellStore((state) => state.managerTab);
-  const toEstimate = tasksToEstimate(tasks);
   return (
     <div className="task-panel">
-      {toEstimate.length > 0 && (
-        <section className="task-panel__estimates">
-          <h3>待预估 ({toEstimate.length})</h3>
-          {toEstimate.slice(0, 3).map((task) => (
-            <div key={task.id} className="task-panel__estimate-row">
-              {task.title}
-            </div>
-          ))}
-        </section>
-      )}
-      {isManager(user) ? (
+      <ToEstimateSection />
+      {manager ? (
         <>
           <div className="task-panel__tabs" role="tablist">
             {TABS.map(([name, label]) => (
@@ -47,13 +40,11 @@ export function TaskPanelFrame() {
               </button>
             ))}
           </div>
-          {tab === 'overview' && <ManagerOverview />}
-          {tab === 'tasks' && <PanelPlaceholder name="我的任务" />}
-          {tab === 'timeline' && <GanttView />}
+          <ManagerTabContent tab={tab} />
         </>
       ) : (
         <>
-          <PanelPlaceholder name="我的任务" />
+          <MyTasksPanel />
           <GanttView />
         </>
       )}

@@ -10,6 +10,7 @@ import { check as checkForUpdate } from '../shared/host/updater';
 import { startPetBehaviour } from '../pet/behaviour/start-pet-behaviour';
 import { hasDailyMark, readMonitorId, readOpacity, setDailyMark, writePosition } from '../shared/storage/settings';
 import { onOpacityChange } from '../shared/signals';
+import { startBubbles } from '../bubbles';
 import { useConfirmBubbleStore } from '../bubbles/confirm-bubble-store';
 import { useNoticeQueue } from '../shared/stores/notice-queue';
 import { usePetStateStore } from '../shared/stores/pet-state-store';
@@ -31,6 +32,7 @@ const push = (text: string, type: 'info' | 'warn' | 'success') => useNoticeQueue
 
 export function startShell(): () => void {
   const stops: (() => void)[] = [];
+  stops.push(startBubbles());
 
   const area = startClickArea({
     shell: useShellStore,

@@ -20,14 +20,26 @@ constexpr int kInitialHeight = 1080;
 
 int logical(int32_t physical, int scale) { return static_cast<int>(std::lround(double(physical) / scale)); }
 
+// The pet's notice tones answer events from the server while the user works in
+// another program, so they must play without a press in the page first.
+// WebKitGTK's default autoplay policy held every audio context suspended until
+// the user pressed something in the page.
+WebKitWebsitePolicies* sound_without_gesture_policies() {
+    return webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+}
+
 } // namespace
 
 PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, Callbacks callbacks)
     : page_(page), callbacks_(std::move(callbacks)) {
+    WebKitWebsitePolicies* policies = sound_without_gesture_policies();
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                          "user-content-manager", webkit_user_content_manager_new(),
+                                         "website-policies", policies,
                                          "is-controlled-by-automation", automation_controls_views(), nullptr));
+    g_object_unref(policies);
     g_object_ref_sink(view_);
+    allow_sound_without_gesture();
     build_window();
     connect_view_signals();
     webkit_web_view_load_uri(view_, page_.start_url.c_str());
@@ -42,6 +54,14 @@ PetWindow::~PetWindow() {
     }
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_unref(view_);
+}
+
+// Together with the autoplay policy above: WebKitGTK's defaults today, set so
+// that a changed default cannot silence the pet.
+void PetWindow::allow_sound_without_gesture() {
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    webkit_settings_set_enable_webaudio(settings, TRUE);
+    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
 }
 
 void PetWindow::build_window() {

@@ -45,6 +45,7 @@ public:
     Status set_ignore_cursor_events(bool ignore) override;
 
 private:
+    void allow_sound_without_gesture();
     void build_window();
     void connect_view_signals();
     void apply_input_shape();

@@ -28,9 +28,11 @@ bool appears_within(const fs::path& path, std::chrono::milliseconds limit) {
 class StartAfterExit : public ::testing::Test {
 protected:
     StartAfterExit() {
-        // The "new version": notes that it ran and whether the old process was still there.
-        write_file(program_, "#!/bin/sh\nif kill -0 \"$(cat '" + (folder_ / "old.pid").string() +
-                                 "')\" 2>/dev/null; then echo early; else echo after; fi > '" + marker_.string() + "'\n");
+        // The "new version": notes that it ran and whether the old process had reached its end. It
+        // cannot ask the kernel: a process closes its files, which releases the waiter, a moment
+        // before it turns into a zombie, and that moment is long on a loaded machine.
+        write_file(program_, "#!/bin/sh\nif [ -e '" + ending_.string() + "' ]; then echo after; else echo early; fi > '" +
+                                 marker_.string() + "'\n");
         fs::permissions(program_, fs::perms(0755));
     }
 
@@ -39,9 +41,9 @@ protected:
     int run_old_program(void (*body)(const fs::path&)) {
         pid_t child = fork();
         if (child == 0) {
-            write_file(folder_ / "old.pid", std::to_string(getpid()));
             body(program_);
             std::this_thread::sleep_for(300ms);
+            write_file(ending_, "");
             _exit(0);
         }
         std::this_thread::sleep_for(100ms);
@@ -54,6 +56,7 @@ protected:
     TempFolder folder_;
     fs::path program_ = folder_ / "bin/plumwick-pet";
     fs::path marker_ = folder_ / "started";
+    fs::path ending_ = folder_ / "old-program-ending";
     bool started_early_ = false;
 };
 

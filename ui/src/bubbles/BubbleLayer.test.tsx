@@ -1,0 +1,119 @@
+import { act } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { sendThoughtCloud } from '../shared/signals';
+import { useConfirmBubbleStore } from './confirm-bubble-store';
+import { useNoticeQueue } from '../shared/stores/notice-queue';
+import { useUserStore } from '../shared/stores/user-store';
+import { BubbleLayer } from './BubbleLayer';
+import { startConfirmButtons } from './confirm/confirm-buttons';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+let root: Root;
+let host: HTMLElement;
+let texts = 0;
+const unique = (text: string) => `${text}#${++texts}`;
+
+function mount(fullPetShown = true) {
+  act(() => root.render(<BubbleLayer fullPetShown={fullPetShown} />));
+}
+const run = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
+const $ = (selector: string) => host.querySelector<HTMLElement>(selector);
+const announced = () => [...host.querySelectorAll('[aria-live="polite"]')].map((region) => region.textContent);
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  host = document.createElement('div');
+  document.body.append(host);
+  root = createRoot(host);
+  useNoticeQueue.setState({ current: null, queue: [] });
+  useConfirmBubbleStore.setState({ bubble: null });
+  useUserStore.setState({ user: { id: 'u-1', name: '王浩' } });
+});
+afterEach(() => {
+  act(() => root.unmount());
+  host.remove();
+  vi.useRealTimers();
+});
+
+describe('bubble layer', () => {
+  it('types a notice as text, keeps its line breaks, and announces it whole once', () => {
+    mount();
+    const text = unique('<img src=x onerror=alert(1)>\n第二行');
+    act(() => useNoticeQueue.getState().push(text, 'warn'));
+    run(45 * 3);
+    const bubble = $('.speech-bubble')!;
+    const typed = () => $('.speech-bubble__typed')!.textContent;
+    expect(bubble.className).toContain('speech-bubble--warn');
+    expect(typed()).toBe('<im');
+    expect($('.speech-bubble__rest')!.textContent).toBe(text.slice(3));
+    expect($('.speech-bubble .typing-cursor')).not.toBeNull();
+    expect(host.querySelector('img')).toBeNull();
+    expect(announced()).toEqual([text, '']);
+    run(45 * 40);
+    expect(typed()).toBe(text);
+    expect($('.speech-bubble__rest')).toBeNull();
+    expect($('.speech-bubble .typing-cursor')).toBeNull();
+    expect(bubble.getAttribute('aria-hidden')).toBe('true');
+    run(8000);
+    expect($('.speech-bubble')).toBeNull();
+  });
+
+  it('keeps a notice waiting while the full pet is not shown, and the thought cloud hidden behind a notice', () => {
+    mount(false);
+    act(() => sendThoughtCloud('answering'));
+    const text = unique('有新任务');
+    act(() => useNoticeQueue.getState().push(text));
+    run(20_000);
+    expect($('.speech-bubble')).toBeNull();
+    expect($('.thought-cloud')).toBeNull();
+    mount(true);
+    expect($('.speech-bubble')).not.toBeNull();
+    expect($('.thought-cloud')).toBeNull();
+    run(8000);
+    expect(useNoticeQueue.getState().current).toBeNull();
+    expect($('.thought-cloud')).not.toBeNull();
+    act(() => sendThoughtCloud('idle'));
+    expect($('.thought-cloud')).toBeNull();
+  });
+
+  it.each([
+    ['pending', {}, '开工吗？', ['✓ 立即开工', '⏰ 稍后再说']],
+    ['pending', { confirmLabel: '好', cancelLabel: '不' }, '开工吗？', ['好', '不']],
+    ['executing', {}, '处理中…', []],
+    ['done', {}, '✅ 已开始！', []],
+    ['done', { successText: '<b>开工</b>' }, '<b>开工</b>', []],
+    ['failed', { error: '' }, '❌ 操作失败：未知错误', ['🔄 重试', '✕ 关闭']],
+    ['failed', { error: 'API 500: boom' }, '❌ 操作失败：API 500: boom', ['🔄 重试', '✕ 关闭']],
+  ] as const)('shows a %s question (%o) with its text and buttons', (state, extra, text, buttons) => {
+    mount();
+    act(() => {
+      useConfirmBubbleStore.getState().show({ id: 'q', text: '开工吗？', pendingAction: { toolName: 't', args: {} }, ...extra });
+      useConfirmBubbleStore.getState().patch({ state, ...extra });
+    });
+    expect($('.confirm-bubble__text')!.textContent).toBe(text);
+    expect([...host.querySelectorAll('.confirm-bubble button')].map((b) => b.textContent)).toEqual(buttons);
+    expect(host.querySelector('b')).toBeNull();
+    expect(announced()).toEqual(['', text]);
+  });
+
+  it('sends the action on the primary button through the page-wide buttons, which outlive the view', async () => {
+    const post = vi.fn(() => new Promise<unknown>(() => {}));
+    const stop = startConfirmButtons({ store: useConfirmBubbleStore, userId: () => 'u-1', post, refreshTasks: () => {} });
+    mount();
+    act(() => useConfirmBubbleStore.getState().show({ id: 'q', text: '开工吗？', pendingAction: { toolName: 't', args: {} } }));
+    act(() => host.querySelector<HTMLButtonElement>('.confirm-bubble__primary')!.click());
+    expect(post).toHaveBeenCalledTimes(1);
+    expect($('.confirm-bubble__text')!.textContent).toBe('处理中…');
+    expect(host.querySelectorAll('.confirm-bubble button')).toHaveLength(0);
+    stop();
+  });
+
+  it('closes a question on the secondary button', () => {
+    mount();
+    act(() => useConfirmBubbleStore.getState().show({ id: 'q', text: '开工吗？', pendingAction: { toolName: 't', args: {} } }));
+    act(() => host.querySelector<HTMLButtonElement>('.confirm-bubble__secondary')!.click());
+    expect(useConfirmBubbleStore.getState().bubble).toBeNull();
+  });
+});

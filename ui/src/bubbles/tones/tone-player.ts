@@ -1,0 +1,91 @@
+// Plays a notice's tone through one audio output, made on first use and
+// made anew when it was closed. Sound follows `pet-sound` as it changes.
+// Nothing here throws: a notice shows whether or not its tone can play.
+import { readSound, watchSetting } from '../../shared/storage/settings';
+import { createSharedLevel, type SharedLevel } from './shared-level';
+import { toneFor } from './tone-table';
+
+const NOTE_PEAK = 0.25;
+const NOTE_END_GAIN = 0.001;
+
+export interface SoundSetting {
+  read(): boolean;
+  watch(listener: () => void): () => void;
+}
+
+export interface TonePlayerOptions {
+  /** Makes the audio output; null or a throw means there is none. */
+  createContext?: () => BaseAudioContext | null;
+  sound?: SoundSetting;
+}
+
+export interface TonePlayer {
+  play(type: string): void;
+  stop(): void;
+}
+
+const appSound: SoundSetting = { read: readSound, watch: (listener) => watchSetting('pet-sound', listener) };
+
+function defaultContext(): BaseAudioContext | null {
+  const Context = globalThis.AudioContext ?? (globalThis as { webkitAudioContext?: typeof AudioContext }).webkitAudioContext;
+  return Context ? new Context() : null;
+}
+
+export function createTonePlayer(options: TonePlayerOptions = {}): TonePlayer {
+  const createContext = options.createContext ?? defaultContext;
+  const sound = options.sound ?? appSound;
+  let soundOn = sound.read();
+  const unwatch = sound.watch(() => (soundOn = sound.read()));
+  let output: { context: BaseAudioContext; level: SharedLevel } | null = null;
+
+  const openOutput = () => {
+    if (output === null || output.context.state === 'closed') {
+      output = null;
+      const context = createContext();
+      if (context === null) return null;
+      output = { context, level: createSharedLevel(context) };
+    }
+    const { context } = output;
+    if (context.state === 'suspended' && 'resume' in context) {
+      void (context as AudioContext).resume().catch(() => {});
+    }
+    return output;
+  };
+
+  return {
+    play(type) {
+      try {
+        if (!soundOn) return;
+        const opened = openOutput();
+        if (opened === null) return;
+        const { context, level } = opened;
+        const { waveform, notes, noteLength } = toneFor(type);
+        const origin = context.currentTime;
+        notes.forEach((frequency, i) => {
+          // Both ends from the origin, so one note ends exactly where the next starts.
+          const start = origin + i * noteLength;
+          const end = origin + (i + 1) * noteLength;
+          const oscillator = context.createOscillator();
+          const gain = context.createGain();
+          oscillator.type = waveform;
+          oscillator.frequency.value = frequency;
+          gain.gain.setValueAtTime(NOTE_PEAK, start);
+          gain.gain.exponentialRampToValueAtTime(NOTE_END_GAIN, end);
+          level.add(start, end);
+          oscillator.connect(gain).connect(level.input);
+          oscillator.onended = () => {
+            oscillator.disconnect();
+            gain.disconnect();
+          };
+          oscillator.start(start);
+          oscillator.stop(end);
+        });
+      } catch {
+        // No sound this time; the notice shows all the same.
+      }
+    },
+    stop() {
+      unwatch();
+    },
+  };
+}
