@@ -47,6 +47,19 @@ describe('GET /tasks', () => {
     expect(reply.body.total).toBeGreaterThan(3);
   });
 
+  it('answers the same bytes while nothing changes, and the new state after a write', async () => {
+    const list = `/tasks?pageSize=5000&assigneeId=${member}`;
+    const task = server.addTask({ status: 'TODO', taskType: 'DESIGN', assigneeId: member });
+    const before = await server.request('GET', list, { token: memberToken });
+    expect(before.headers.get('content-type')).toBe('application/json; charset=utf-8');
+    expect((await server.request('GET', list, { token: memberToken })).text).toBe(before.text);
+    await server.request('POST', `/tasks/${task.id}/transition`, { token: memberToken, json: { event: 'START' } });
+    const after = (await server.request('GET', list, { token: memberToken })).body.data as Task[];
+    expect(after.find((t) => t.id === task.id)?.status).toBe('DOING');
+    const other = (await server.request('GET', `${list}&excludeArchived=true`, { token: memberToken })).body.data as Task[];
+    expect(other.find((t) => t.id === task.id)?.status).toBe('DOING');
+  });
+
   it.each(['0', '5001', '-1', '2.5', 'abc', ''])('refuses pageSize=%s with 400', async (pageSize) => {
     const reply = await server.request('GET', `/tasks?pageSize=${pageSize}`, { token: memberToken });
     expect(reply.status).toBe(400);

@@ -3,6 +3,7 @@ import { z } from 'zod';
 import { TASK_EVENTS } from '../domain/types.js';
 import { requireSelf } from '../http/actorChecks.js';
 import type { AppContext } from '../http/context.js';
+import { AnswerCache } from '../http/answerCache.js';
 import { flag, id, IdParams, page, pageSize } from '../http/schemas.js';
 import { parse } from '../http/validate.js';
 
@@ -36,15 +37,21 @@ const ConfirmBody = z.object({
 });
 
 export function taskRoutes(app: FastifyInstance, { stores, tasks }: AppContext): void {
-  app.get('/tasks', async (request) => {
+  const lists = new AnswerCache();
+
+  app.get('/tasks', async (request, reply) => {
     const query = parse(ListQuery, request.query, 'query');
-    const { tasks: data, total } = stores.tasks.list({
-      assigneeId: query.assigneeId,
-      excludeArchived: query.excludeArchived,
-      limit: query.pageSize,
-      offset: (query.page - 1) * query.pageSize,
+    const key = JSON.stringify([query.assigneeId ?? null, query.excludeArchived, query.pageSize, query.page]);
+    const body = lists.body(key, stores.tasks.revision, () => {
+      const { tasks: data, total } = stores.tasks.list({
+        assigneeId: query.assigneeId,
+        excludeArchived: query.excludeArchived,
+        limit: query.pageSize,
+        offset: (query.page - 1) * query.pageSize,
+      });
+      return { data, total, page: query.page, pageSize: query.pageSize };
     });
-    return { data, total, page: query.page, pageSize: query.pageSize };
+    return reply.type('application/json; charset=utf-8').send(body);
   });
 
   app.post('/tasks/:id/transition', async (request) => {

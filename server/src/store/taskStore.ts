@@ -72,6 +72,7 @@ export interface TaskQuery {
 }
 
 export class TaskStore {
+  private changes = 0;
   private readonly listStmt;
   private readonly countStmt;
   private readonly getStmt;
@@ -101,6 +102,11 @@ export class TaskStore {
       archived = @archived, created_at = @createdAt, updated_at = @updatedAt WHERE id = @id`);
   }
 
+  /** Grows with every write through this store, so answers built from an older value are stale. */
+  get revision(): number {
+    return this.changes;
+  }
+
   list(query: TaskQuery): { tasks: Task[]; total: number } {
     const params = {
       assigneeId: query.assigneeId ?? null,
@@ -124,11 +130,13 @@ export class TaskStore {
 
   insert(task: Task): void {
     this.insertStmt.run(toParams(task));
+    this.changes++;
   }
 
   /** Writes the whole record back; callers merge their changes into the task first. */
   save(task: Task): void {
     this.updateStmt.run(toParams(task));
+    this.changes++;
   }
 
   nextId(): string {

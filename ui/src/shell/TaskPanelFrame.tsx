@@ -1,10 +1,10 @@
 // The task panel's frame: tasks to estimate on top, then the manager tabs, or
-// the user's list followed by the seven-day view. A section whose content has
-// not landed yet shows its name.
+// the user's list followed by the seven-day view.
 import { useUserStore } from '../shared/stores/user-store';
 import { isManager } from '../shared/tasks/vocabulary';
+import { GanttView } from '../work/gantt/GanttView';
+import { ManagerOverview } from '../work/manager/ManagerOverview';
 import { MyTasksPanel, ToEstimateSection } from '../work/tasks';
-import { PanelPlaceholder } from './PanelFrame';
 import { useShellStore, type ManagerTab } from './shell-store';
 
 const TABS: [ManagerTab, string][] = [
@@ -14,8 +14,9 @@ const TABS: [ManagerTab, string][] = [
 ];
 
 function ManagerTabContent({ tab }: { tab: ManagerTab }) {
-  if (tab === 'tasks') return <MyTasksPanel />;
-  return <PanelPlaceholder name={TABS.find(([name]) => name === tab)![1]} />;
+  if (tab === 'overview') return <ManagerOverview />;
+  if (tab === 'timeline') return <GanttView />;
+  return <MyTasksPanel />;
 }
 
 export function TaskPanelFrame() {
@@ -44,7 +45,7 @@ export function TaskPanelFrame() {
       ) : (
         <>
           <MyTasksPanel />
-          <PanelPlaceholder name="时间轴" />
+          <GanttView />
         </>
       )}
     </div>
