@@ -2,9 +2,11 @@
 import type { Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
 import { useBrowserOn } from './browser-session';
-import { BUILT_PAGE, installFakeHost, seedLocalStorage } from './harness';
+import { BUILT_PAGE, installFakeHost, seedLocalStorage, SIGNED_IN_REPLIES, signedInStorage } from './harness';
 
 const SAMPLE_RATE = 48000;
+/** The pet's place in the 900 by 600 page, room above it for the bubbles. */
+const PET = { x: 340, y: 330 };
 
 const session = useBrowserOn(BUILT_PAGE);
 let page: Page;
@@ -22,8 +24,9 @@ interface OpenOptions {
 
 async function openApp(options: OpenOptions = {}): Promise<void> {
   page = await session.browser.newPage({ viewport: { width: 900, height: 600 } });
-  await installFakeHost(page, { get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
-  await seedLocalStorage(page, { 'pet-theme': options.theme ?? 'light' });
+  // The bubbles show over the full pet, which only a signed-in user sees.
+  await installFakeHost(page, { ...SIGNED_IN_REPLIES, get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
+  await seedLocalStorage(page, signedInStorage(PET, { 'pet-theme': options.theme ?? 'light' }));
   if (options.reducedMotion) await page.emulateMedia({ reducedMotion: 'reduce' });
   if (options.offlineAudioSeconds) {
     await page.addInitScript(
