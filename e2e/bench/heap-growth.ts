@@ -9,7 +9,7 @@
 //   MINUTES=5 BURST_SECONDS=5 TOP=15
 import { startDesktop } from '../harness/desktop';
 import { compareByClass, parseHeapSnapshot, retainingPath } from '../harness/heap-snapshot';
-import { attachInspector } from '../harness/inspector';
+import { attachInspector } from '../harness/js-heap';
 import { freePort } from '../harness/ports';
 import { sleep } from '../harness/processes';
 import { startProgram } from '../harness/program';

@@ -20,7 +20,7 @@ import { fileURLToPath } from 'node:url';
 import { buildFloor, comm, processMemory, processTree, type ProcessMemory } from '../harness/cost';
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { floorRenderEnv } from '../harness/floor';
-import { attachInspector, type PageInspector } from '../harness/inspector';
+import { attachInspector, type PageInspector } from '../harness/js-heap';
 import { freePort } from '../harness/ports';
 import { sleep, start, waitFor } from '../harness/processes';
 import { startProgram } from '../harness/program';
