@@ -11,7 +11,7 @@ set -uo pipefail
 build=$(realpath "$1")
 shift
 tests=("$@")
-((${#tests[@]})) || tests=(tests/plumwick_core_tests.exe tests/windows/plumwick_windows_tests.exe)
+((${#tests[@]})) || tests=(tests/plumwick_core_tests.exe tests/platform/windows/win32/plumwick_windows_tests.exe)
 
 scratch=$(mktemp -d /tmp/plumwick-wine.XXXXXX)
 # No Mono or Gecko prompts, and no debugger waiting on a crashed program.
