@@ -20,6 +20,7 @@ import { startClickArea } from './click-area';
 import { listenToCursorEvents } from './cursor-events';
 import type { Timers } from './press-recogniser';
 import { useShellStore } from './shell-store';
+import { repaintAfterVanishedContent } from './vanished-content';
 import { restoreMonitor, scheduleUpdateCheck, startBriefingNotice, watchCheckinOffer, watchUserCheck } from './startup-jobs';
 import { handleTrayAction } from './tray-actions';
 
@@ -33,6 +34,7 @@ const push = (text: string, type: 'info' | 'warn' | 'success') => useNoticeQueue
 export function startShell(): () => void {
   const stops: (() => void)[] = [];
   stops.push(startBubbles());
+  stops.push(repaintAfterVanishedContent({ root: document.body, repaint: () => void callHost('repaint_window'), timers }));
 
   const area = startClickArea({
     shell: useShellStore,

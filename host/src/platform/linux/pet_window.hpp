@@ -43,18 +43,25 @@ public:
     Status set_size(Size size) override;
     Result<std::vector<MonitorDescription>> monitors() override;
     Status set_ignore_cursor_events(bool ignore) override;
+    Status repaint() override;
 
 private:
     void allow_sound_without_gesture();
     void build_window();
     void connect_view_signals();
     void apply_input_shape();
+    void restore_view_size();
 
     PageSource page_;
     Callbacks callbacks_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     bool ignores_cursor_ = false; // main loop only
+    // The web view keeps the page in a backing store of its own (no DMA-BUF renderer).
+    bool view_keeps_stale_pixels_ = false;
+    bool repaint_pending_ = false;  // main loop only
+    unsigned long repaint_drawn_handler_ = 0;
+    unsigned repaint_restore_source_ = 0;
 };
 
 } // namespace plumwick::linux_shell
