@@ -11,13 +11,16 @@ describe('repaint after vanished content', () => {
   let repaint: ReturnType<typeof vi.fn<() => void>>;
   let stop: () => void;
 
-  beforeEach(() => {
+  beforeEach(async () => {
     vi.useFakeTimers();
     root = document.createElement('div');
     root.innerHTML = '<section class="panel"><p>任务</p></section><span class="typed">早</span>';
     document.body.append(root);
     repaint = vi.fn<() => void>();
     stop = repaintAfterVanishedContent({ root, repaint, timers });
+    await vi.advanceTimersByTimeAsync(REPAINT_QUIET_MS);
+    expect(repaint).toHaveBeenCalledTimes(1); // for what the page before a reload left
+    repaint.mockClear();
   });
 
   afterEach(() => {
