@@ -51,21 +51,25 @@ const scenes: Record<string, Scene> = {
   'thought cloud': async (page) => (await sendThoughtCloud(page, 'answering'), sleep(2000)),
 };
 
-/** Takes away what a scene left (notice, question, cloud) and waits until the window is drawn afresh. */
-async function clearBubbles(page: PageDriver) {
+/**
+ * Starts the next scene from a fresh page: the notice queue would drop a text it showed a moment ago.
+ * Sign-in brings the first poll's notices (a greeting at some hours): they are let come, then cleared.
+ */
+async function freshPage(page: PageDriver) {
+  await page.execute('location.reload();');
+  await sleep(500);
+  await waitForPetPage(page);
+  await waitForPage(page, '[data-testid="pet-hit-area"]');
+  await sleep(3000);
   await page.execute(`const pet = window.__plumwickPet;
     pet.notices.getState().clear(); pet.confirm.getState().dismiss(); pet.sendThoughtCloud('idle');`);
-  await sleep(1500);
+  await sleep(1000);
 }
 
 async function shootTheme(desktop: Desktop, server: ServerProcess, theme: string, out: string): Promise<string[]> {
   const pet = await startSignedInPet(desktop, server, { storage: { 'pet-theme': theme, 'pet-position': JSON.stringify(PET) } });
   const shots: string[] = [];
   try {
-    await waitForPetPage(pet.page);
-    // Sign-in brings the first poll's notices (a greeting at some hours): let them come, then clear them.
-    await sleep(3000);
-    await clearBubbles(pet.page);
     const hit = await waitForPage(pet.page, '[data-testid="pet-hit-area"]');
     const crop = {
       x: Math.round(hit.x + hit.width / 2 - CROP_SIZE.width / 2),
@@ -73,10 +77,10 @@ async function shootTheme(desktop: Desktop, server: ServerProcess, theme: string
     };
     for (const [name, scene] of Object.entries(scenes)) {
       const file = join(out, `${theme} - ${name}.png`);
+      await freshPage(pet.page);
       await scene(pet.page, theme === 'dark' ? '🌙' : '☀');
       await run('import', ['-window', 'root', '-crop', `${CROP_SIZE.width}x${CROP_SIZE.height}+${crop.x}+${crop.y}`, '+repage', file], desktop.env);
       shots.push(file);
-      await clearBubbles(pet.page);
     }
   } finally {
     await pet.stop();
