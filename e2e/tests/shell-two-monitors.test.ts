@@ -1,5 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest';
-import { sleep, waitFor, type Started } from '../harness/processes';
+import { pageClicks as countPageClicks, recordPageClicks as startCountingPageClicks, startWindowBelow } from '../harness/click-witnesses';
+import { sleep, waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
 import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
 import { windowFacts } from '../harness/x11';
@@ -18,13 +19,11 @@ describe('the pet moved to a second monitor', () => {
     server: {},
     program: false,
   });
-  let below: Started;
+  let clicksBelow: () => number;
 
   const page = () => session.page;
-  const clicksBelow = () => below.stdout().split('\n').filter((line) => line.startsWith('ButtonPress')).length;
-  const pageClicks = () => page().execute<number>('return window.__e2eClicks ?? -1;');
-  const recordPageClicks = () =>
-    page().execute(`window.__e2eClicks = 0; document.addEventListener('mousedown', () => window.__e2eClicks++, true);`);
+  const pageClicks = () => countPageClicks(page());
+  const recordPageClicks = () => startCountingPageClicks(page());
   /**
    * Clicks at a point of the page, given in CSS pixels of a window at `origin` (scale 1), `settleMs`
    * after the pointer got there (the window keeps taking input for 400 ms after the pointer left the pet).
@@ -59,8 +58,7 @@ describe('the pet moved to a second monitor', () => {
 
   beforeAll(async () => {
     startSecretService(session.spawn);
-    below = session.spawn('xev', ['-geometry', '4480x1440+0+0', '-name', 'below', '-event', 'button']);
-    await waitFor('the window below', () => session.xdotool('search', '--onlyvisible', '--name', '^below$').catch(() => ''));
+    clicksBelow = await startWindowBelow(session, '4480x1440+0+0');
     await session.startProgram();
     await session.petWindowId();
     await signIn(page(), session.server);

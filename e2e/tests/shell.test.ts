@@ -1,7 +1,8 @@
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { sleep, waitFor, type Started } from '../harness/processes';
+import { pageClicks as countPageClicks, recordPageClicks as startCountingPageClicks, startWindowBelow } from '../harness/click-witnesses';
+import { sleep, waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
 import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
 import { screenBrightness } from '../harness/x11';
@@ -12,13 +13,11 @@ import { screenBrightness } from '../harness/x11';
 // the pet window shows over it stands out in a capture of the screen.
 describe('window shell on the real program', () => {
   const session = useSession({ desktop: { windowManager: true, compositor: true, screen: '1920x1080' }, server: {}, program: false });
-  let below: Started;
+  let clicksBelow: () => number;
 
   const page = () => session.page;
-  const clicksBelow = () => below.stdout().split('\n').filter((line) => line.startsWith('ButtonPress')).length;
-  const pageClicks = () => page().execute<number>('return window.__e2eClicks ?? -1;');
-  const recordPageClicks = () =>
-    page().execute(`window.__e2eClicks = 0; document.addEventListener('mousedown', () => window.__e2eClicks++, true);`);
+  const pageClicks = () => countPageClicks(page());
+  const recordPageClicks = () => startCountingPageClicks(page());
   const centre = (box: { x: number; y: number; width: number; height: number }) =>
     [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)] as const;
   const moveTo = async (x: number, y: number) => {
@@ -43,8 +42,7 @@ describe('window shell on the real program', () => {
 
   beforeAll(async () => {
     startSecretService(session.spawn);
-    below = session.spawn('xev', ['-rv', '-geometry', '1920x1080+0+0', '-name', 'below', '-event', 'button']);
-    await waitFor('the window below', () => session.xdotool('search', '--onlyvisible', '--name', '^below$').catch(() => ''));
+    clicksBelow = await startWindowBelow(session, '1920x1080+0+0', ['-rv']);
     await session.startProgram();
     await session.petWindowId();
     await signIn(page(), session.server);
