@@ -11,9 +11,13 @@ export interface PageInputDeps {
 }
 
 export interface PageInput {
-  /** Scrolls the first element matching `selector` into view and clicks its centre. */
+  /** Scrolls the first element matching `selector` to the middle of its scrolling box and clicks its centre. */
   click(selector: string): Promise<void>;
-  /** Clicks into a field, selects what it holds and types `text` over it. */
+  /**
+   * Clicks into a field, selects what it holds and types `text` over it, again while the field
+   * reads otherwise: xdotool types characters beyond the keyboard map by remapping a key for
+   * each, and now and then one is lost.
+   */
   typeInto(selector: string, text: string): Promise<void>;
   /**
    * Marks the first element matching `selector` whose text is `text` (trimmed) and answers a
@@ -24,11 +28,34 @@ export interface PageInput {
 
 let marks = 0;
 
+/** The element's rectangle once it has stopped moving: a panel slides in, a list scrolls smoothly. */
+async function settledBox(page: PageDriver, selector: string) {
+  let last = await waitForPage(page, selector);
+  for (let tries = 0; tries < 30; tries++) {
+    await sleep(100);
+    const box = await waitForPage(page, selector);
+    if (box.x === last.x && box.y === last.y && box.width === last.width && box.height === last.height) return box;
+    last = box;
+  }
+  return last;
+}
+
 export function pageInput({ page, xdotool }: PageInputDeps): PageInput {
   const click = async (selector: string) => {
     await waitForPage(page(), selector);
-    await page().execute(`document.querySelector(arguments[0]).scrollIntoView({ block: 'center' });`, selector);
-    const box = await waitForPage(page(), selector);
+    // Only the box that scrolls it: scrolling the document would move the whole pet in its window.
+    await page().execute(
+      `const el = document.querySelector(arguments[0]);
+       for (let box = el.parentElement; box && box !== document.body; box = box.parentElement) {
+         if (!/auto|scroll/.test(getComputedStyle(box).overflowY) || box.scrollHeight <= box.clientHeight) continue;
+         const inner = el.getBoundingClientRect();
+         const outer = box.getBoundingClientRect();
+         box.scrollTop += inner.top + inner.height / 2 - (outer.top + outer.height / 2);
+         break;
+       }`,
+      selector,
+    );
+    const box = await settledBox(page(), selector);
     await xdotool('mousemove', String(Math.round(box.x + box.width / 2)), String(Math.round(box.y + box.height / 2)));
     await sleep(200);
     await xdotool('click', '1');
@@ -37,9 +64,14 @@ export function pageInput({ page, xdotool }: PageInputDeps): PageInput {
   return {
     click,
     async typeInto(selector, text) {
-      await click(selector);
-      await xdotool('key', 'ctrl+a');
-      await xdotool('type', '--delay', '60', text);
+      for (let attempt = 1; ; attempt++) {
+        await click(selector);
+        await xdotool('key', 'ctrl+a');
+        await xdotool('type', '--delay', '120', text);
+        const typed = await page().execute<string>(`return document.querySelector(arguments[0]).value;`, selector);
+        if (typed === text) return;
+        if (attempt === 5) throw new Error(`"${selector}" reads "${typed}" after typing "${text}"`);
+      }
     },
     async byText(selector, text) {
       const mark = `m${++marks}`;
