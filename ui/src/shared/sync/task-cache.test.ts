@@ -1,18 +1,9 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { Task } from '../api/records';
 import { MemoryStorage } from '../storage/memory-storage';
 import { createTaskCache, MAX_CACHE_CHARS } from './task-cache';
+import { task } from './test-tasks';
 
 const NOW = Date.parse('2026-06-01T14:00:00+08:00');
-const task = (id: string, fields: Partial<Task> = {}): Task => ({
-  id,
-  title: `T-${id}`,
-  status: 'TODO',
-  taskType: 'DESIGN',
-  priority: 'P2',
-  assigneeId: 'u1',
-  ...fields,
-});
 
 function fixture() {
   const storage = new MemoryStorage();

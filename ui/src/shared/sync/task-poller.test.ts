@@ -7,17 +7,8 @@ import { readPollIntervalSeconds } from '../storage/settings';
 import { createTaskStore } from '../stores/task-store';
 import { SESSION_EXPIRED_TEXT, startTaskPoller, type TaskPoller } from './task-poller';
 import { pageTimers } from './timers';
+import { task, USER } from './test-tasks';
 
-const USER = 'u1';
-const task = (id: string, fields: Partial<Task> = {}): Task => ({
-  id,
-  title: `T-${id}`,
-  status: 'TODO',
-  taskType: 'DESIGN',
-  priority: 'P2',
-  assigneeId: USER,
-  ...fields,
-});
 // Started long ago with a one-day estimate: overdue.
 const late = (id: string) => task(id, { status: 'DOING', startedAt: '2026-01-01T09:00:00+08:00', estimatedDays: 1 });
 
