@@ -52,6 +52,7 @@ protected:
                                                 starter_);
         auto path = installer.new_package_file();
         if (!path) return path.error();
+        EXPECT_EQ(path->parent_path(), installation().parent_path()) << "downloaded beside the installation";
         updater::PackageFile file(*path);
         if (Status written = file.write(package); !written) return written;
         if (Status finished = file.finish(); !finished) return finished;
