@@ -12,7 +12,7 @@ import { hasDailyMark, readMonitorId, readOpacity, setDailyMark, writePosition }
 import { onOpacityChange } from '../shared/signals';
 import { startBubbles } from '../bubbles';
 import { useConfirmBubbleStore } from '../bubbles/confirm-bubble-store';
-import { useNoticeQueue } from '../shared/stores/notice-queue';
+import { useNoticeQueue, whenGateOpen } from '../shared/stores/notice-queue';
 import { usePetStateStore } from '../shared/stores/pet-state-store';
 import { useUserStore } from '../shared/stores/user-store';
 import { panelActions, setMode } from './app-actions';
@@ -95,7 +95,8 @@ export function startShell(): () => void {
       now,
       marks: { has: (date) => hasDailyMark('checkin', date), set: (date) => setDailyMark('checkin', date) },
       fetchStatus: endpoints.getCheckinStatus,
-      openCheckin: () => useShellStore.setState({ openPanel: 'checkin' }),
+      // The offer opens a panel, so it waits until nothing holds the pet back or keeps it quiet.
+      openCheckin: () => stops.push(whenGateOpen(useNoticeQueue, () => useShellStore.setState({ openPanel: 'checkin' }))),
     }),
   );
 
