@@ -5,6 +5,7 @@ import { usePetStateStore } from '../shared/stores/pet-state-store';
 import { useUserStore } from '../shared/stores/user-store';
 import { BriefingPanel, CheckinPanel } from '../work/briefing';
 import { ChatPanel } from '../work/chat';
+import { HistoryPanel } from '../work/history';
 import { SettingsPanel } from '../work/settings-panel/SettingsPanel';
 import { SignInScreen } from '../work/sign-in';
 import { BubbleLayer } from '../bubbles';
@@ -33,6 +34,7 @@ function PanelContent({ name }: { name: string }) {
   if (name === 'chat') return <ChatPanel />;
   if (name === 'briefing') return <BriefingPanel onClose={panelActions.close} />;
   if (name === 'checkin') return <CheckinPanel onClose={panelActions.close} />;
+  if (name === 'history') return <HistoryPanel />;
   if (name === 'settings') {
     return (
       <SettingsPanel

@@ -15,6 +15,7 @@ function setUp(initial: { user: boolean; mode: PetMode }) {
     size: 'medium',
     opacity: 100,
     menu: null,
+    menuSize: null,
     rendererFailed: false,
     dragging: false,
   }));

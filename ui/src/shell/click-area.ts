@@ -86,13 +86,14 @@ export function startClickArea(deps: ClickAreaDeps): ClickArea {
   };
 
   const reportArea = () => {
-    const { position, size, openPanel, menu, dragging } = deps.shell.getState();
+    const { position, size, openPanel, menu, menuSize, dragging } = deps.shell.getState();
     const edge = PET_SIZES[size].canvas;
     const bounds = petAreaReport({
       pet: position,
       petEdge: edge,
       panel: openPanel ? panelOffset(position, edge, deps.viewport()) : null,
       menu,
+      menuSize,
       confirmShown: deps.confirm.getState().bubble !== null,
       ratio: deps.ratio(),
     });
@@ -116,8 +117,8 @@ export function startClickArea(deps: ClickAreaDeps): ClickArea {
       areaKey = '';
       return;
     }
-    const { position, size, openPanel, menu } = deps.shell.getState();
-    const nextAreaKey = JSON.stringify([position, size, openPanel, menu, deps.confirm.getState().bubble !== null]);
+    const { position, size, openPanel, menu, menuSize } = deps.shell.getState();
+    const nextAreaKey = JSON.stringify([position, size, openPanel, menu, menuSize, deps.confirm.getState().bubble !== null]);
     if (!force && !ruleChanged && nextAreaKey === areaKey) return;
     areaKey = nextAreaKey;
     reportArea();

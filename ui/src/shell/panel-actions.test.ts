@@ -13,6 +13,7 @@ function setUp(state: Partial<ShellState> = {}) {
     size: 'medium',
     opacity: 100,
     menu: null,
+    menuSize: null,
     rendererFailed: false,
     dragging: false,
     ...state,
@@ -71,6 +72,11 @@ describe('tray actions', () => {
     ['mini', { openPanel: 'chat' }, { open: 'chat', menu: null }, ['mode mini']],
     ['show', { openPanel: 'chat', menu: { x: 1, y: 2 } }, { open: null, menu: null }, ['mode full']],
     ['web', {}, { open: null, menu: null }, ['web console']],
+    ['history', {}, { open: 'history', menu: null }, ['anim working', 'cloud idle']],
+    ['dnd-1h', { openPanel: 'chat' }, { open: 'chat', menu: null }, ['dnd dnd-1h']],
+    ['dnd-tomorrow', {}, { open: null, menu: null }, ['dnd dnd-tomorrow']],
+    ['dnd-off', {}, { open: null, menu: null }, ['dnd dnd-off']],
+    ['dnd-2h', {}, { open: null, menu: null }, []],
     ['checkin', {}, { open: null, menu: null }, []],
     [42, {}, { open: null, menu: null }, []],
   ])('%j', (payload, state, expected, effects) => {
@@ -80,6 +86,7 @@ describe('tray actions', () => {
       panels: t.panels,
       setMode: (mode) => t.effects.push(`mode ${mode}`),
       openWebConsole: () => t.effects.push('web console'),
+      dnd: (choice) => t.effects.push(`dnd ${choice}`),
     });
     const { openPanel, menu } = t.shell.getState();
     expect({ open: openPanel, menu }).toEqual(expected);

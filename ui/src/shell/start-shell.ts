@@ -12,7 +12,9 @@ import { hasDailyMark, readMonitorId, readOpacity, setDailyMark, writePosition }
 import { onOpacityChange } from '../shared/signals';
 import { startBubbles } from '../bubbles';
 import { useConfirmBubbleStore } from '../bubbles/confirm-bubble-store';
+import { startPageNoticeHistory } from '../shared/stores/notice-history';
 import { useNoticeQueue, whenGateOpen } from '../shared/stores/notice-queue';
+import { dndActions, startPageQuietWatch } from '../shared/quiet/page-quiet';
 import { usePetStateStore } from '../shared/stores/pet-state-store';
 import { useUserStore } from '../shared/stores/user-store';
 import { panelActions, setMode } from './app-actions';
@@ -33,6 +35,8 @@ const push = (text: string, type: 'info' | 'warn' | 'success') => useNoticeQueue
 export function startShell(): () => void {
   const stops: (() => void)[] = [];
   stops.push(startBubbles());
+  stops.push(startPageNoticeHistory());
+  stops.push(startPageQuietWatch());
 
   const area = startClickArea({
     shell: useShellStore,
@@ -75,7 +79,13 @@ export function startShell(): () => void {
   let stopTray: (() => void) | null = null;
   let stopped = false;
   void listenToHost('tray-action', (payload) =>
-    handleTrayAction(payload, { shell: useShellStore, panels: panelActions, setMode, openWebConsole: () => void openWebConsole() }),
+    handleTrayAction(payload, {
+      shell: useShellStore,
+      panels: panelActions,
+      setMode,
+      openWebConsole: () => void openWebConsole(),
+      dnd: (choice) => dndActions[choice](),
+    }),
   ).then((outcome) => {
     if (!outcome.ok) return;
     if (stopped) outcome.value();

@@ -7,7 +7,8 @@ import { create } from 'zustand';
 import { readKey, tryWriteKey } from '../storage/local-storage';
 import { isObject } from '../storage/saved-record';
 import { noticeHistoryKey } from '../storage/settings';
-import type { Notice, NoticeType } from './notice-queue';
+import { setNoticeRecorder, type Notice, type NoticeType } from './notice-queue';
+import { useUserStore } from './user-store';
 
 export const MAX_HISTORY = 100;
 export const MAX_HISTORY_TEXT = 2000;
@@ -115,3 +116,15 @@ export const useNoticeHistory = createNoticeHistory({
   read: (userId) => readKey(noticeHistoryKey(userId)),
   write: (userId, text) => tryWriteKey(noticeHistoryKey(userId), text),
 });
+
+/** Follows the signed-in user and keeps every notice the queue accepts for the history. */
+export function startPageNoticeHistory(): () => void {
+  const follow = (user: { id: string } | null) => useNoticeHistory.getState().load(user?.id ?? null);
+  follow(useUserStore.getState().user);
+  const unsubscribe = useUserStore.subscribe((state) => follow(state.user));
+  setNoticeRecorder((notice) => useNoticeHistory.getState().record(notice));
+  return () => {
+    unsubscribe();
+    setNoticeRecorder(() => {});
+  };
+}
