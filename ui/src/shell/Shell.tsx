@@ -51,9 +51,13 @@ function PanelContent({ name }: { name: string }) {
 export function Shell() {
   const signedIn = useUserStore((state) => state.user !== null);
   const mode = usePetStateStore((state) => state.mode);
+  const heldBack = useShellStore((state) => state.heldBack);
   useEffect(() => startShell(), []);
   useEffect(() => installPageRules(), []);
 
+  // Stepped aside for another program's full screen: nothing is drawn, and
+  // the renderer goes with the pet view.
+  if (heldBack) return null;
   if (!signedIn) return <SignInScreen />;
   if (mode === 'mini') return <MiniBar />;
   return <FullPet bubbles={BUBBLES} panelContent={(name) => <PanelContent name={name} />} />;

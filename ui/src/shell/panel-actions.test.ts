@@ -16,6 +16,7 @@ function setUp(state: Partial<ShellState> = {}) {
     menuSize: null,
     rendererFailed: false,
     dragging: false,
+    heldBack: false,
     ...state,
   });
   const effects: string[] = [];
@@ -70,7 +71,7 @@ describe('tray actions', () => {
     ['settings', {}, { open: 'settings', menu: null }, ['anim working', 'cloud idle']],
     ['briefing', {}, { open: 'briefing', menu: null }, ['anim working', 'cloud idle']],
     ['mini', { openPanel: 'chat' }, { open: 'chat', menu: null }, ['mode mini']],
-    ['show', { openPanel: 'chat', menu: { x: 1, y: 2 } }, { open: null, menu: null }, ['mode full']],
+    ['show', { openPanel: 'chat', menu: { x: 1, y: 2 } }, { open: null, menu: null }, ['call back', 'mode full']],
     ['web', {}, { open: null, menu: null }, ['web console']],
     ['history', {}, { open: 'history', menu: null }, ['anim working', 'cloud idle']],
     ['dnd-1h', { openPanel: 'chat' }, { open: 'chat', menu: null }, ['dnd dnd-1h']],
@@ -87,6 +88,7 @@ describe('tray actions', () => {
       setMode: (mode) => t.effects.push(`mode ${mode}`),
       openWebConsole: () => t.effects.push('web console'),
       dnd: (choice) => t.effects.push(`dnd ${choice}`),
+      callBack: () => t.effects.push('call back'),
     });
     const { openPanel, menu } = t.shell.getState();
     expect({ open: openPanel, menu }).toEqual(expected);

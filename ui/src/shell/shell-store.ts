@@ -25,6 +25,8 @@ export interface ShellState {
   /** Set for the rest of the page's life once the renderer reports an error. */
   rendererFailed: boolean;
   dragging: boolean;
+  /** Another program's full screen covers the pet: nothing of the page is drawn. */
+  heldBack: boolean;
 }
 
 export type ShellStore = ReturnType<typeof createShellStore>;
@@ -41,6 +43,7 @@ export function initialShellState(view: Viewport): ShellState {
     menuSize: null,
     rendererFailed: false,
     dragging: false,
+    heldBack: false,
   };
 }
 

@@ -23,7 +23,9 @@ import { listenToCursorEvents } from './cursor-events';
 import type { Timers } from './press-recogniser';
 import { useShellStore } from './shell-store';
 import { restoreMonitor, scheduleUpdateCheck, startBriefingNotice, watchCheckinOffer, watchUserCheck } from './startup-jobs';
+import { startHeldBack } from './held-back';
 import { handleTrayAction } from './tray-actions';
+import { readFullscreenHide, watchSetting } from '../shared/storage/settings';
 
 const timers: Timers = {
   setTimeout: (callback, ms) => window.setTimeout(callback, ms),
@@ -37,6 +39,36 @@ export function startShell(): () => void {
   stops.push(startBubbles());
   stops.push(startPageNoticeHistory());
   stops.push(startPageQuietWatch());
+
+  // A reload ends any suppression the last page left behind.
+  void callHost('set_pet_suppressed', { suppressed: false });
+  let stopFullscreenListener: (() => void) | null = null;
+  let stoppedFullscreen = false;
+  const heldBack = startHeldBack({
+    fullscreenState: async () => {
+      const outcome = await callHost('get_fullscreen_state');
+      return outcome.ok ? outcome.value : null;
+    },
+    onFullscreenChange: (listener) => {
+      void listenToHost('fullscreen-change', listener).then((outcome) => {
+        if (!outcome.ok) return;
+        if (stoppedFullscreen) outcome.value();
+        else stopFullscreenListener = outcome.value;
+      });
+      return () => {
+        stoppedFullscreen = true;
+        stopFullscreenListener?.();
+      };
+    },
+    readHide: readFullscreenHide,
+    watchHide: (listener) => watchSetting('pet-fullscreen-hide', listener),
+    apply: (held) => {
+      useShellStore.setState({ heldBack: held });
+      useNoticeQueue.getState().setHeld(held);
+      void callHost('set_pet_suppressed', { suppressed: held });
+    },
+  });
+  stops.push(() => heldBack.stop());
 
   const area = startClickArea({
     shell: useShellStore,
@@ -85,6 +117,7 @@ export function startShell(): () => void {
       setMode,
       openWebConsole: () => void openWebConsole(),
       dnd: (choice) => dndActions[choice](),
+      callBack: () => heldBack.callBack(),
     }),
   ).then((outcome) => {
     if (!outcome.ok) return;

@@ -12,6 +12,8 @@ export interface TrayActionDeps {
   setMode(mode: PetMode): void;
   openWebConsole(): void;
   dnd(choice: DndChoice): void;
+  /** Shows the pet even while another program's full screen covers it. */
+  callBack(): void;
 }
 
 const PANELS = ['tasks', 'chat', 'briefing', 'settings', 'history'] as const;
@@ -24,6 +26,7 @@ export function handleTrayAction(payload: unknown, deps: TrayActionDeps): void {
   } else if (payload === 'mini') {
     deps.setMode('mini');
   } else if (payload === 'show') {
+    deps.callBack();
     deps.setMode('full');
     deps.shell.setState({ openPanel: null, menu: null });
   } else if (payload === 'web') {
