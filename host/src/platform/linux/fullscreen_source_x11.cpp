@@ -21,7 +21,7 @@ template <typename T> Reply<T> owned(T* reply) { return Reply<T>(reply, &std::fr
 uint32_t intern(xcb_connection_t* connection, const char* name) {
     auto reply = owned(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : static_cast<uint32_t>(XCB_ATOM_NONE);
 }
 
 // A window property's raw answer, or nothing when the window is gone.

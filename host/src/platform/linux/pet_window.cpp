@@ -5,7 +5,6 @@
 #include "platform/linux/automation.hpp"
 #include "platform/linux/main_thread.hpp"
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -170,12 +169,6 @@ Status PetWindow::set_focus() {
         gtk_window_present_with_time(GTK_WINDOW(window_), GDK_CURRENT_TIME);
         return success();
     });
-}
-
-std::optional<uint32_t> PetWindow::x_window() const {
-    GdkWindow* gdk = window_ ? gtk_widget_get_window(window_) : nullptr;
-    if (!gdk) return std::nullopt;
-    return static_cast<uint32_t>(gdk_x11_window_get_xid(gdk));
 }
 
 Result<bool> PetWindow::is_visible() {
