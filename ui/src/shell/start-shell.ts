@@ -40,8 +40,6 @@ export function startShell(): () => void {
   stops.push(startPageNoticeHistory());
   stops.push(startPageQuietWatch());
 
-  // A reload ends any suppression the last page left behind.
-  void callHost('set_pet_suppressed', { suppressed: false });
   let stopFullscreenListener: (() => void) | null = null;
   let stoppedFullscreen = false;
   const heldBack = startHeldBack({
@@ -62,6 +60,7 @@ export function startShell(): () => void {
     },
     readHide: readFullscreenHide,
     watchHide: (listener) => watchSetting('pet-fullscreen-hide', listener),
+    // Told once at the start too, which ends any suppression the last page left behind.
     apply: (held) => {
       useShellStore.setState({ heldBack: held });
       useNoticeQueue.getState().setHeld(held);
