@@ -2,6 +2,7 @@
 // hands over, and times how long the list takes to reach the screen.
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
+import { MemoryStorage } from '../../src/shared/storage/memory-storage';
 import { createNoticeHistory, type HistoryEntry } from '../../src/shared/stores/notice-history';
 import '../../src/shared/theme/theme.css';
 import { HistoryPanel } from '../../src/work/history/HistoryPanel';
@@ -21,7 +22,9 @@ const lab: HistoryLab = {
     document.documentElement.setAttribute('data-theme', theme);
     flushSync(() => root.render(null));
     await nextPaint();
-    const history = createNoticeHistory({ read: () => JSON.stringify(entries), write: () => true });
+    const storage = new MemoryStorage();
+    storage.setItem('pet-notice-history:lab', JSON.stringify(entries));
+    const history = createNoticeHistory(storage);
     const started = performance.now();
     history.getState().load('lab');
     root.render(<HistoryPanel history={history} />);
@@ -30,10 +33,7 @@ const lab: HistoryLab = {
   },
   write(entries) {
     localStorage.setItem('pet-notice-history:lab', JSON.stringify(entries));
-    const history = createNoticeHistory({
-      read: (userId) => localStorage.getItem(`pet-notice-history:${userId}`),
-      write: (userId, text) => (localStorage.setItem(`pet-notice-history:${userId}`, text), true),
-    });
+    const history = createNoticeHistory(localStorage);
     history.getState().load('lab');
     const started = performance.now();
     history.getState().record({ id: 'n1', text: '新'.repeat(200), type: 'info' });

@@ -20,18 +20,10 @@ export function readKey(key: string): string | null {
 }
 
 export function writeKey(key: string, value: string): void {
-  // A full or closed storage only loses the setting for the next start.
-  tryWriteKey(key, value);
-}
-
-/** Whether the value was stored: false when storage is full or cannot be opened. */
-export function tryWriteKey(key: string, value: string): boolean {
   try {
-    const storage = openStorage();
-    storage?.setItem(key, value);
-    return storage !== null;
+    openStorage()?.setItem(key, value);
   } catch {
-    return false;
+    // A full or closed storage only loses the setting for the next start.
   }
 }
 

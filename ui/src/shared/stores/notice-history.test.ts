@@ -1,18 +1,12 @@
 import { describe, expect, it, vi } from 'vitest';
-import { createNoticeHistory, parseHistory, unreadLabel, type HistoryStorage } from './notice-history';
+import { MemoryStorage } from '../storage/memory-storage';
+import { createNoticeHistory, parseHistory, unreadLabel } from './notice-history';
 
 function memoryStorage(initial: Record<string, string> = {}) {
-  const data = { ...initial };
-  let full = false;
-  const storage: HistoryStorage = {
-    read: (userId) => data[userId] ?? null,
-    write: (userId, text) => {
-      if (full) return false;
-      data[userId] = text;
-      return true;
-    },
-  };
-  return { storage, data, fill: () => void (full = true) };
+  const storage = new MemoryStorage();
+  for (const [userId, text] of Object.entries(initial)) storage.setItem(`pet-notice-history:${userId}`, text);
+  const data = () => Object.fromEntries([...storage.items].map(([key, text]) => [key.replace('pet-notice-history:', ''), text]));
+  return { storage, data, fill: () => void (storage.full = true) };
 }
 
 const notice = (id: string, text = `text ${id}`, type: 'info' | 'warn' | 'success' = 'info') => ({ id, text, type });
@@ -28,7 +22,7 @@ describe('notice history', () => {
     history.getState().markSeen('n1');
     history.getState().load('B');
     history.getState().record(notice('n3', 'B 的', 'success'));
-    expect(data).toEqual({
+    expect(data()).toEqual({
       A: '[{"at":1700000000000,"type":"info","text":"早上好","seen":true},{"at":1700000000001,"type":"warn","text":"⏰ 周报 明天截止！\\n记得","seen":false}]',
       B: '[{"at":1700000000002,"type":"success","text":"B 的","seen":false}]',
     });
@@ -42,7 +36,7 @@ describe('notice history', () => {
     history.getState().load(null);
     history.getState().record(notice('n1'));
     expect(history.getState().entries).toEqual([]);
-    expect(data.A).toContain('kept');
+    expect(data().A).toContain('kept');
   });
 
   it('keeps the newest 100 and cuts texts at 2000 characters', () => {

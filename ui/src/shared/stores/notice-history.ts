@@ -4,7 +4,7 @@
 // them; everything else stays unread for the history panel. The list stays
 // stored across sign-out, like the chat.
 import { create } from 'zustand';
-import { readKey, tryWriteKey } from '../storage/local-storage';
+import { pageStorage, type KeyValueStorage } from '../storage/local-storage';
 import { isObject } from '../storage/saved-record';
 import { noticeHistoryKey } from '../storage/settings';
 import { setNoticeRecorder, type Notice, type NoticeType } from './notice-queue';
@@ -18,12 +18,6 @@ export interface HistoryEntry {
   type: NoticeType;
   text: string;
   seen: boolean;
-}
-
-export interface HistoryStorage {
-  read(userId: string): string | null;
-  /** False when the storage refused the text (full, or closed). */
-  write(userId: string, text: string): boolean;
 }
 
 export interface NoticeHistoryState {
@@ -62,7 +56,7 @@ export const unreadCount = (entries: readonly HistoryEntry[]): number => entries
 /** "99+" above 99. */
 export const unreadLabel = (count: number): string => (count > 99 ? '99+' : String(count));
 
-export function createNoticeHistory(storage: HistoryStorage, now: () => number = Date.now, log: (message: string) => void = console.warn) {
+export function createNoticeHistory(storage: KeyValueStorage, now: () => number = Date.now, log: (message: string) => void = console.warn) {
   // Which entry a notice on the queue became, so the bubble can mark it seen.
   const byNotice = new Map<string, HistoryEntry>();
   let failureLogged = false;
@@ -72,10 +66,13 @@ export function createNoticeHistory(storage: HistoryStorage, now: () => number =
       set({ entries });
       const { userId } = get();
       if (userId === null) return;
-      if (storage.write(userId, serializeHistory(entries)) || failureLogged) return;
-      // The list goes on in memory; one line in the log is enough.
-      failureLogged = true;
-      log('notice history not saved: the storage refused it');
+      try {
+        storage.setItem(noticeHistoryKey(userId), serializeHistory(entries));
+      } catch (error) {
+        // The list goes on in memory; one line in the log is enough.
+        if (!failureLogged) log(`notice history not saved: ${String(error)}`);
+        failureLogged = true;
+      }
     };
     const replace = (old: HistoryEntry, next: HistoryEntry, entries: HistoryEntry[]) =>
       entries.map((entry) => (entry === old ? next : entry));
@@ -86,7 +83,7 @@ export function createNoticeHistory(storage: HistoryStorage, now: () => number =
       load: (userId) => {
         if (userId === get().userId) return;
         byNotice.clear();
-        set({ userId, entries: userId === null ? [] : parseHistory(storage.read(userId)) });
+        set({ userId, entries: userId === null ? [] : parseHistory(storage.getItem(noticeHistoryKey(userId))) });
       },
       record: (notice) => {
         if (get().userId === null) return;
@@ -112,10 +109,7 @@ export function createNoticeHistory(storage: HistoryStorage, now: () => number =
   });
 }
 
-export const useNoticeHistory = createNoticeHistory({
-  read: (userId) => readKey(noticeHistoryKey(userId)),
-  write: (userId, text) => tryWriteKey(noticeHistoryKey(userId), text),
-});
+export const useNoticeHistory = createNoticeHistory(pageStorage);
 
 /** Follows the signed-in user and keeps every notice the queue accepts for the history. */
 export function startPageNoticeHistory(): () => void {

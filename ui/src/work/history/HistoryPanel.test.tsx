@@ -1,5 +1,6 @@
 import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
+import { MemoryStorage } from '../../shared/storage/memory-storage';
 import { createNoticeHistory } from '../../shared/stores/notice-history';
 import { HistoryPanel } from './HistoryPanel';
 import { timeLabel } from './history-labels';
@@ -8,7 +9,9 @@ const local = (text: string) => new Date(text).getTime();
 const NOW = local('2027-05-10T16:00');
 
 function withEntries(stored: string) {
-  const history = createNoticeHistory({ read: () => stored, write: () => true });
+  const storage = new MemoryStorage();
+  storage.setItem('pet-notice-history:A', stored);
+  const history = createNoticeHistory(storage);
   history.getState().load('A');
   return history;
 }
