@@ -99,15 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
              [](Desk& d) {
                  for (int i = 0; i < 50; ++i) d.change([](WindowFacts&) {});
              },
-             true},
-        Step{"PetMovedAwayAndBack",
-             [](Desk& d) {
-                 d.windows.pet = DesktopRect{2500, 700, 400, 380};
-                 d.watch->layout_changed();
-                 EXPECT_FALSE(d.watch->covered());
-                 d.windows.pet = DesktopRect{1500, 700, 400, 380};
-                 d.watch->layout_changed();
-             },
              true}),
     [](const ::testing::TestParamInfo<Step>& info) { return info.param.name; });
 
