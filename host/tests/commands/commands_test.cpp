@@ -15,7 +15,7 @@ namespace {
 struct CommandRig : InputRig {
     std::vector<int32_t> stored() const {
         return {click_through.mode, click_through.pet_left, click_through.pet_top, click_through.pet_width,
-                click_through.pet_height, static_cast<int32_t>(fullscreen.pet_suppressed.load())};
+                click_through.pet_height};
     }
 };
 
@@ -52,6 +52,7 @@ TEST_P(RejectedCall, NamesTheArgumentAndTheCommandAndChangesNothing) {
     EXPECT_THAT(result.error().message, HasSubstr(std::string("`") + GetParam().argument + "`"));
     EXPECT_THAT(result.error().message, HasSubstr(GetParam().command));
     EXPECT_EQ(rig.stored(), before);
+    EXPECT_FALSE(rig.fullscreen.pet_suppressed);
     EXPECT_THAT(rig.app.pet.calls, IsEmpty());
 }
 
