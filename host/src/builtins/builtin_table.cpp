@@ -14,6 +14,4 @@ HandlerTable make_builtin_table(const BuiltinServices& services) {
     return table;
 }
 
-std::set<std::string, std::less<>> blocking_builtins() { return {"secret:get", "secret:set", "secret:remove"}; }
-
 } // namespace plumwick
