@@ -40,21 +40,3 @@ export async function waitForPetPage(page: PageDriver): Promise<void> {
     await new Promise((resolve) => setTimeout(resolve, 200));
   }
 }
-
-/** From now until the page reloads, records the text of every notice pushed, in order. */
-export function recordNotices(page: PageDriver): Promise<void> {
-  return page.execute(`
-    const seen = new Set();
-    window.__e2eNotices = [];
-    const record = ({ current, queue }) => {
-      for (const notice of [current, ...queue]) {
-        if (notice && !seen.has(notice.id)) { seen.add(notice.id); window.__e2eNotices.push(notice.text); }
-      }
-    };
-    record(window.__plumwickPet.notices.getState());
-    window.__plumwickPet.notices.subscribe(record);`);
-}
-
-export function recordedNotices(page: PageDriver): Promise<string[]> {
-  return page.execute('return window.__e2eNotices ?? [];');
-}

@@ -1,13 +1,8 @@
 // A signed-in pet for shell tests: a secret service on the desktop's session
 // bus (so the token outlives a page reload), and a page signed in with a
-// token the reference server issued for a demo user, either put in place
-// directly or got the way a person gets it, through the sign-in screen and
-// the browser.
+// token the reference server issued for a demo user.
 import type { ServerProcess } from '../../server/test/serverProcess';
-import { sleep, waitFor, type Started } from './processes';
-import type { Session } from './session';
-import type { TestBrowser } from './test-browser';
-import { windowFacts } from './x11';
+import { waitFor, type Started } from './processes';
 import { hostCall, type PageDriver } from './webdriver';
 
 /**
@@ -67,37 +62,4 @@ export async function openSignInScreen(page: PageDriver, api: string): Promise<v
     api,
   );
   await waitForPage(page, '[data-testid="sign-in"] button:not([disabled])');
-}
-
-/** Clicks, with real input, the middle of the element matching `selector` in the pet window. */
-export async function clickInPage(session: Session, selector: string, button = '1'): Promise<void> {
-  const box = await waitForPage(session.page, selector);
-  const window = await windowFacts(session.desktop, await session.petWindowId());
-  const x = Math.round(window.x + box.x + box.width / 2);
-  const y = Math.round(window.y + box.y + box.height / 2);
-  await session.xdotool('mousemove', String(x), String(y));
-  await sleep(200);
-  await session.xdotool('click', button);
-}
-
-/**
- * Signs in from the sign-in screen as a person does: presses the button, waits
- * for the window to hide, approves as `login` on the server's page in the
- * browser and waits for the full pet. Answers how long after the approval the
- * window was shown again.
- */
-export async function signInThroughBrowser(session: Session, browser: TestBrowser, login = 'wanghao'): Promise<number> {
-  const seen = browser.opened().length;
-  await clickInPage(session, '[data-testid="sign-in"] button');
-  await session.waitMapped(false);
-  const approval = await browser.visit(await browser.nextOpened(seen));
-  await approval.locator('label.user', { hasText: login }).locator('input').check();
-  await approval.getByRole('button', { name: '同意授权' }).click();
-  await approval.getByRole('heading', { name: '登录成功' }).waitFor();
-  const approvedAt = Date.now();
-  await approval.close();
-  await session.waitMapped(true);
-  const shownAfterMs = Date.now() - approvedAt;
-  await waitForPage(session.page, '[data-testid="pet-hit-area"], [data-testid="mini-bar"]');
-  return shownAfterMs;
 }

@@ -2,7 +2,7 @@ import { createServer, type IncomingMessage } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { networkInterfaces } from 'node:os';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { recordNotices, recordedNotices } from '../harness/pet-page';
+import { noticesSeen, recordNotices } from '../harness/notice-log';
 import { sleep, waitFor } from '../harness/processes';
 import { loggedRequests, type LoggedRequest } from '../harness/server-requests';
 import { useSession } from '../harness/session';
@@ -49,7 +49,7 @@ describe("the page's path to the server", () => {
 
     const title = `经由 ${name} 的任务`;
     expect((await session.server.cli('demo', 'assign', 'wanghao', title)).code).toBe(0);
-    await waitFor('the assignment notice', async () => (await recordedNotices(session.page)).includes(`新任务分配: ${title}`));
+    await waitFor('the assignment notice', async () => (await noticesSeen(session.page)).some((notice) => notice.text === `新任务分配: ${title}`));
   });
 
   describe('an address neither loopback nor HTTPS', () => {

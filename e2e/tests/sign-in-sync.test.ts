@@ -1,17 +1,22 @@
 import { describe, expect, it, beforeAll } from 'vitest';
-import { recordNotices, recordedNotices } from '../harness/pet-page';
-import { waitFor } from '../harness/processes';
+import { signInThroughBrowser } from '../harness/browser-sign-in';
+import { noticesSeen, recordNotices } from '../harness/notice-log';
+import { pageInput } from '../harness/page-input';
+import { sleep, waitFor } from '../harness/processes';
 import { loggedRequests } from '../harness/server-requests';
 import { useSession } from '../harness/session';
-import { clickInPage, openSignInScreen, signInThroughBrowser, startSecretService, waitForPage } from '../harness/signed-in-pet';
+import { openSignInScreen, startSecretService, waitForPage } from '../harness/signed-in-pet';
 import { installTestBrowser, type TestBrowser } from '../harness/test-browser';
+import { startTrayMenu, type TrayMenu } from '../harness/tray-menu';
 
 // A person's whole way through: the sign-in screen, the server's sign-in page
 // in the browser, live assignments while the server goes down and comes
 // back, the web console opened from the tray, and signing out.
 describe('sign-in and synchronisation on the real program', () => {
   const session = useSession({ desktop: { windowManager: true }, server: { args: ['--log'] }, program: false });
+  const input = pageInput({ page: () => session.page, xdotool: session.xdotool });
   let browser: TestBrowser;
+  let tray: TrayMenu;
   let token: string;
 
   const storedToken = () => session.builtin<string | null>('secret:get', { name: 'pet-auth-token' });
@@ -21,12 +26,15 @@ describe('sign-in and synchronisation on the real program', () => {
     expect(code).toBe(0);
     return /^Created (\S+)/.exec(stdout)![1]!;
   };
-  const noticesAbout = async (title: string) => (await recordedNotices(session.page)).filter((text) => text.includes(title));
+  const noticeTexts = async () => (await noticesSeen(session.page)).map((notice) => notice.text);
+  const noticesAbout = async (title: string) => (await noticeTexts()).filter((text) => text.includes(title));
 
   beforeAll(async () => {
     startSecretService(session.spawn);
-    browser = await installTestBrowser(session.desktop);
+    browser = installTestBrowser(session.desktop);
     session.onTeardown(() => browser.close());
+    tray = await startTrayMenu(session.desktop);
+    session.onTeardown(() => tray.close());
     await session.startProgram();
     await openSignInScreen(session.page, session.server.api);
   }, 90_000);
@@ -53,13 +61,13 @@ describe('sign-in and synchronisation on the real program', () => {
     expect(await session.page.execute('return document.querySelector(".confirm-bubble__text").textContent;')).toBe(
       `📋 新任务分配：《${title}》，要我现在开工吗？`,
     );
-    await clickInPage(session, '.confirm-bubble__primary');
+    await input.click('.confirm-bubble__primary');
     await waitFor('the task started', async () => (await session.server.cli('demo', 'list', 'wanghao')).stdout.includes(`${taskId}\tDOING`));
     expect((await noticesAbout(title)).filter((text) => text.startsWith('新任务分配'))).toHaveLength(1);
   });
 
   it('after the server restarts on its port, the next assignment arrives live and nothing earlier is repeated', async () => {
-    const before = (await recordedNotices(session.page)).length;
+    const before = (await noticeTexts()).length;
     await session.server.restart();
     await waitFor(
       'the event stream connected again',
@@ -69,13 +77,13 @@ describe('sign-in and synchronisation on the real program', () => {
     const title = '重启之后';
     await assign(title);
     await waitFor('the assignment notice', async () => (await noticesAbout(title)).includes(`新任务分配: ${title}`));
-    const since = (await recordedNotices(session.page)).slice(before);
+    const since = (await noticeTexts()).slice(before);
     expect(since.filter((text) => text.includes('接口联调'))).toEqual([]);
   });
 
-  it('the tray item for the web console opens an address whose hand-off the server accepts once', async () => {
+  it("the tray's web console item opens an address whose hand-off the server accepts once", async () => {
     const seen = browser.opened().length;
-    await session.builtin('event:emit', { event: 'tray-action', payload: 'web' });
+    await tray.choose('控制后台');
     const opened = new URL(await browser.nextOpened(seen));
     expect(opened.searchParams.get('handoff')).toMatch(/\S/);
     expect(opened.href).not.toContain(token);
@@ -89,8 +97,11 @@ describe('sign-in and synchronisation on the real program', () => {
   });
 
   it('切换用户 in the pet menu signs out: the sign-in screen, and no token in the secret store', async () => {
-    await clickInPage(session, '[data-testid="pet-hit-area"]', '3');
-    await clickInPage(session, '.context-menu__danger');
+    const pet = await waitForPage(session.page, '[data-testid="pet-hit-area"]');
+    await session.xdotool('mousemove', String(Math.round(pet.x + pet.width / 2)), String(Math.round(pet.y + pet.height / 2)));
+    await sleep(200);
+    await session.xdotool('click', '3');
+    await input.click('.context-menu__danger');
     await waitForPage(session.page, '[data-testid="sign-in"] button:not([disabled])');
     expect(await storedToken()).toBeNull();
     expect(await session.mapped()).toBe(true);
