@@ -12,6 +12,7 @@ import type { TestBrowser } from './test-browser';
  */
 export async function signInThroughBrowser(session: Session, browser: TestBrowser, login = 'wanghao'): Promise<number> {
   const seen = browser.opened().length;
+  await session.petWindowId(); // found while it is mapped: the search sees visible windows only
   await pageInput({ page: () => session.page, xdotool: session.xdotool }).click('[data-testid="sign-in"] button');
   await session.waitMapped(false);
   const approval = await browser.visit(await browser.nextOpened(seen));
