@@ -1,4 +1,5 @@
 import type { FastifyInstance } from 'fastify';
+import { seededRandom } from '../seed/seededRandom.js';
 import { hostileOthers, hostileStrings, RawJson, toHostileJson } from './hostileValues.js';
 
 /**
@@ -76,15 +77,3 @@ export class HostileAnswers {
 
 const KEPT_KEYS = /^(id|token|levelKey|state|[a-z]+Id|[a-z]+Ids)$/;
 const SIGN_IN = /^\/api\/auth\//;
-
-/** mulberry32: small, fast, and the same sequence for the same seed. */
-function seededRandom(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
