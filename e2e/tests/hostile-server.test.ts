@@ -4,7 +4,7 @@ import { hostileStrings } from '../../server/src/hostile/hostileValues';
 import { artifactsDir } from '../harness/artifacts';
 import { startCanary, type Canary } from '../harness/canary';
 import { pushNotice, sendThoughtCloud } from '../harness/pet-page';
-import { sleep } from '../harness/processes';
+import { sleep, waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
 import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
 import { recordPageFaults, viewFaults } from '../harness/view-checks';
@@ -52,7 +52,9 @@ describe('the pet against a hostile server', () => {
     await tray('tasks');
     await waitForPage(page(), '[data-testid="panel"]');
     if (manager) {
-      const tabs = await page().execute<number>('return document.querySelectorAll(\'[role="tab"]\').length;');
+      const tabs = await waitFor('the manager tabs', () =>
+        page().execute<number>('return document.querySelectorAll(\'[role="tab"]\').length;').then((count) => count || undefined),
+      );
       for (let tab = 0; tab < tabs; tab++) {
         await page().execute('document.querySelectorAll(\'[role="tab"]\')[arguments[0]].click();', tab);
         seen.push(await checkView(`${role}-${theme}-tasks-tab${tab + 1}`));

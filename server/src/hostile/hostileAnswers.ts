@@ -44,7 +44,7 @@ export class HostileAnswers {
     return toHostileJson(this.rewrite(value));
   }
 
-  /** Rewrites every JSON answer under `prefix`, and answers some reads with an error instead. */
+  /** Rewrites every JSON answer under `prefix`, and answers some other reads with an error instead. */
   install(app: FastifyInstance, prefix: string): void {
     app.addHook('onSend', async (request, reply, payload) => {
       if (!request.url.startsWith(prefix) || typeof payload !== 'string') return payload;
@@ -55,7 +55,7 @@ export class HostileAnswers {
       } catch {
         return payload;
       }
-      if (request.method === 'GET' && !SIGN_IN.test(request.url) && this.random() < 0.15) {
+      if (request.method === 'GET' && !ALWAYS_ANSWERED.test(request.url) && this.random() < 0.15) {
         reply.code(this.random() < 0.5 ? 404 : 500);
         return this.text({ error: 'Internal Server Error', message: 'failed', details: { path: 'x' } });
       }
@@ -76,4 +76,6 @@ export class HostileAnswers {
 }
 
 const KEPT_KEYS = /^(id|token|levelKey|state|[a-z]+Id|[a-z]+Ids)$/;
-const SIGN_IN = /^\/api\/auth\//;
+// Sign-in and the user's own record (which holds the level) always answer,
+// so that a run as a lead sees the lead's views.
+const ALWAYS_ANSWERED = /^\/api\/(auth\/|users\/[^/?]+$)/;
