@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <initializer_list>
 #include <vector>
 
 using namespace plumwick;
@@ -47,7 +48,7 @@ TEST(PageRequest, ServesOnlyTheFileNamedExactly) {
 TEST(PageRequest, AnswersEverythingElseWithTheSameFixedNotFound) {
     EmbeddedFiles files(embedded_page_files());
     const std::string long_path = "plumwick://pet/" + std::string(100 * 1024, 'a');
-    for (const std::string uri : {
+    for (const std::string& uri : std::initializer_list<std::string>{
              std::string("plumwick://pet/../"), std::string("plumwick://pet/%2e%2e/"),
              std::string("plumwick://pet/%2E%2E/index.html"), std::string("plumwick://pet/..%2f..%2fetc%2fpasswd"),
              std::string("plumwick://pet/%252e%252e/"), std::string("plumwick://pet/..\\"),
