@@ -12,6 +12,8 @@ export interface PageDriver {
   url(): Promise<string>;
   /** Clicks the first element matching `selector` as WebDriver does: a click the page takes for the user's. */
   click(selector: string): Promise<void>;
+  /** The page as WebDriver draws it: a PNG, transparent where the page draws nothing. */
+  screenshot(): Promise<Buffer>;
   close(): Promise<void>;
 }
 
@@ -56,6 +58,7 @@ export async function attachDriver(program: Program): Promise<PageDriver> {
       const found = (await request('POST', `${path}/element`, { using: 'css selector', value: selector })) as Record<string, string>;
       await request('POST', `${path}/element/${Object.values(found)[0]}/click`, {});
     },
+    screenshot: async () => Buffer.from((await request('GET', `${path}/screenshot`)) as string, 'base64'),
     async close() {
       await request('DELETE', path).catch(() => {});
       await driver.stop();
