@@ -1,0 +1,18 @@
+#pragma once
+
+typedef struct _GtkWindow GtkWindow;
+typedef struct _GdkMonitor GdkMonitor;
+
+namespace plumwick::linux_shell {
+
+// Makes `window` a layer surface on the overlay layer, above every normal
+// window, anchored to all four edges of its output (so it covers the whole
+// monitor), reserving no space from other surfaces and taking the keyboard
+// only when clicked (the page's fields still take typing). Call before the
+// window is realized.
+void make_overlay_surface(GtkWindow* window);
+
+// Moves the surface to the output of `monitor`.
+void put_surface_on(GtkWindow* window, GdkMonitor* monitor);
+
+} // namespace plumwick::linux_shell
