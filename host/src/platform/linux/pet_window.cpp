@@ -332,6 +332,9 @@ void PetWindow::apply_input_shape() {
 
 void PetWindow::set_input_region(const InputRegion& region) {
     applied_region_ = region;
+    // GDK hands a Wayland surface its new input region with the next frame;
+    // a page that shows no change would never draw one.
+    if (click_through_.by == ClickThroughBy::input_region) gtk_widget_queue_draw(window_);
     switch (region.kind) {
     case InputRegion::Kind::whole:
         gtk_widget_input_shape_combine_region(window_, nullptr);
