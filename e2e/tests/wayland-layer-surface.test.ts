@@ -95,11 +95,14 @@ describe('on a Wayland compositor with a layer shell', () => {
 
   it("the settings' monitor switch moves the surface to the second output", async () => {
     await session.command('set_passthrough_mode', { mode: 0 });
-    expect(await session.command('set_pet_to_monitor', { index: 1 })).toBe(true);
-    await sleep(500);
     const clicks = (await clicksOnPage()).length;
-    await clickAt(1920 + 700, 500);
-    expect((await clicksOnPage()).slice(clicks)).toEqual([[700, 500]]);
+    expect(await session.command('set_pet_to_monitor', { index: 1 })).toBe(true);
+    // The compositor maps the surface on the new output a moment later.
+    await waitFor('the surface on the second output', async () => {
+      await clickAt(1920 + 700, 500);
+      return (await clicksOnPage()).length > clicks;
+    });
+    expect((await clicksOnPage()).at(-1)).toEqual([700, 500]);
     const before = clicksBelow();
     await clickAt(700, 500); // the first output now has only the native window
     expect(clicksBelow()).toBe(before + 1);

@@ -20,6 +20,11 @@ void make_overlay_surface(GtkWindow* window) {
     gtk_layer_set_keyboard_mode(window, GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND);
 }
 
+void allow_keyboard(GtkWindow* window, bool allowed) {
+    gtk_layer_set_keyboard_mode(window, allowed ? GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND
+                                                : GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
+}
+
 void put_surface_on(GtkWindow* window, GdkMonitor* monitor) { gtk_layer_set_monitor(window, monitor); }
 
 } // namespace plumwick::linux_shell

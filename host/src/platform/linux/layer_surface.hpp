@@ -12,6 +12,11 @@ namespace plumwick::linux_shell {
 // window is realized.
 void make_overlay_surface(GtkWindow* window);
 
+// Whether the surface may take the keyboard when clicked. sway 1.7 leaves
+// the keyboard with a layer surface once it took it, even after a click on
+// another window; giving up the right to it hands the keyboard back.
+void allow_keyboard(GtkWindow* window, bool allowed);
+
 // Moves the surface to the output of `monitor`.
 void put_surface_on(GtkWindow* window, GdkMonitor* monitor);
 

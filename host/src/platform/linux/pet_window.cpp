@@ -334,7 +334,10 @@ void PetWindow::set_input_region(const InputRegion& region) {
     applied_region_ = region;
     // GDK hands a Wayland surface its new input region with the next frame;
     // a page that shows no change would never draw one.
-    if (click_through_.by == ClickThroughBy::input_region) gtk_widget_queue_draw(window_);
+    if (is_layer_surface()) {
+        gtk_widget_queue_draw(window_);
+        allow_keyboard(GTK_WINDOW(window_), region.kind != InputRegion::Kind::nothing);
+    }
     switch (region.kind) {
     case InputRegion::Kind::whole:
         gtk_widget_input_shape_combine_region(window_, nullptr);
@@ -365,11 +368,14 @@ void PetWindow::follow_reports() {
 }
 
 // On a layer surface following the pet, the input region is the pet
-// rectangle, so the surface's own pointer crossings are the pet's.
+// rectangle, so the surface's own pointer crossings are the pet's. The
+// surface also takes the keyboard only while the pointer is over it.
 void PetWindow::report_crossings() {
     if (!is_layer_surface()) return;
     gtk_widget_add_events(window_, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
     auto crossed = +[](GtkWidget*, GdkEventCrossing* event, PetWindow* self) -> gboolean {
+        if (event->detail != GDK_NOTIFY_INFERIOR)
+            allow_keyboard(GTK_WINDOW(self->window_), event->type == GDK_ENTER_NOTIFY);
         const bool follows_pet = self->click_through_.settings.mode.load() == int32_t(PassthroughMode::follows_pet);
         // Moves between the window and its web view are not crossings of the pet.
         if (follows_pet && event->detail != GDK_NOTIFY_INFERIOR && self->callbacks_.pointer_crossed)
