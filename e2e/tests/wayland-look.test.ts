@@ -35,9 +35,12 @@ describe('the layer surface as it looks', () => {
 
   it('the pet draws over the native window, which shows around it', async () => {
     const pet = await waitForPage(session.page, '[data-testid="pet-hit-area"]');
-    await new Promise((resolve) => setTimeout(resolve, 1500)); // the first frames of the animation
+    // Until the page has signed in, its sign-in card dims the whole output.
+    await waitFor('the native window around the pet', async () => {
+      const path = await shoot('wayland-pet-over-native-window');
+      return near(await pixel(path, 20, 20), NATIVE_BLUE);
+    }, 30_000);
     const path = await shoot('wayland-pet-over-native-window');
-    expect(near(await pixel(path, 20, 20), NATIVE_BLUE)).toBe(true);
     expect(near(await pixel(path, ...centre(pet)), NATIVE_BLUE)).toBe(false);
   });
 
