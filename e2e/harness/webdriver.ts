@@ -10,6 +10,8 @@ export interface PageDriver {
   /** Like execute, for a body that awaits: `return await …` works. */
   executeAsync<T>(script: string, ...args: unknown[]): Promise<T>;
   url(): Promise<string>;
+  /** The page as WebDriver draws it: a PNG, transparent where the page draws nothing. */
+  screenshot(): Promise<Buffer>;
   close(): Promise<void>;
 }
 
@@ -50,6 +52,7 @@ export async function attachDriver(program: Program): Promise<PageDriver> {
         return value as never;
       }),
     url: () => request('GET', `${path}/url`) as Promise<string>,
+    screenshot: async () => Buffer.from((await request('GET', `${path}/screenshot`)) as string, 'base64'),
     async close() {
       await request('DELETE', path).catch(() => {});
       await driver.stop();

@@ -10,6 +10,7 @@ const TITLES: Record<string, string> = {
   briefing: '今日简报',
   checkin: '每日站会',
   settings: '设置',
+  history: '消息记录',
 };
 const FIXED_HEIGHT = new Set(['chat', 'briefing']);
 

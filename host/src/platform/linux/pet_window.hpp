@@ -4,6 +4,7 @@
 #include "page/page_source.hpp"
 #include "window/input_region.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,6 +45,8 @@ public:
     PetWindow& operator=(const PetWindow&) = delete;
 
     WebKitWebView* web_view() const { return view_; }
+    // The X window under the pet once it is realised; main loop only.
+    std::optional<uint32_t> x_window() const;
     const PageSource& page() const { return page_; }
 
     std::string_view label() const override;
