@@ -18,7 +18,7 @@ const outwardAddress = Object.values(networkInterfaces())
 // JSON posts and the live event stream, all made by the page's own clients
 // once a user is signed in.
 describe("the page's path to the server", () => {
-  const session = useSession({ server: { args: ['--log'] }, program: false });
+  const session = useSession({ server: { args: () => ['--log'] }, program: false });
 
   beforeAll(async () => {
     startSecretService(session.spawn);

@@ -13,7 +13,7 @@ import { startTrayMenu, type TrayMenu } from '../harness/tray-menu';
 // in the browser, live assignments while the server goes down and comes
 // back, the web console opened from the tray, and signing out.
 describe('sign-in and synchronisation on the real program', () => {
-  const session = useSession({ desktop: { windowManager: true }, server: { args: ['--log'] }, program: false });
+  const session = useSession({ desktop: { windowManager: true }, server: { args: () => ['--log'] }, program: false });
   const input = pageInput({ page: () => session.page, xdotool: session.xdotool });
   let browser: TestBrowser;
   let tray: TrayMenu;

@@ -35,6 +35,9 @@ Result<CallRouter::Call> CallRouter::decode(const CallOrigin& origin, std::strin
 
     auto kind_it = envelope.find("kind");
     call.kind = kind_it != envelope.end() && kind_it->is_string() ? kind_it->get<std::string>() : "";
+    // Commands act on the user's account and machine: only our own page may
+    // call them, even if some other document ever got into the window.
+    if (call.kind == "command" && !origin.shows_embedded_page) return Error{"command `" + call.name + "` not allowed"};
     if (call.kind == "builtin" && !builtin_permitted(call.name, origin))
         return Error{"operation `" + call.name + "` not allowed"};
     if (call.kind != "command" && call.kind != "builtin")
