@@ -3,6 +3,7 @@
 
 #include "builtins/builtins.hpp"
 #include "channel/call_router.hpp"
+#include "channel/worker_thread_calls.hpp"
 #include "commands/command_context.hpp"
 #include "commands/command_table.hpp"
 #include "core/identity.hpp"
@@ -89,9 +90,12 @@ int main() {
                                    .input_activity = input_activity,
                                    .clock = clock,
                                    .fullscreen = fullscreen};
+    // The secret store's calls run here; declared after the store, so its thread ends first.
+    WorkerThreadCalls background_calls(post_to_main);
     CallRouter router(make_command_table(command_context),
                       make_builtin_table({.app = shell, .events = shell.events(), .opener = opener, .autostart = *autostart, .secrets = secrets,
-                                          .updater = (*updater)->updater(), .update_jobs = (*updater)->jobs()}));
+                                          .updater = (*updater)->updater(), .update_jobs = (*updater)->jobs()}),
+                      {.runner = &background_calls, .builtins = blocking_builtins()});
     shell.serve_calls(router);
 
     // Stopped before the shell goes away at the end of main.
