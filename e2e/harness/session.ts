@@ -9,6 +9,7 @@ import { startDesktop, type Desktop, type DesktopOptions } from './desktop';
 import { canRunXorg, startMultiMonitorDesktop, type DummyMonitor } from './multi-monitor';
 import { start, waitFor, type Started } from './processes';
 import { startProgram, type Program, type ProgramOptions } from './program';
+import { canRunWayland, startWaylandDesktop, type WaylandDesktop, type WaylandDesktopOptions } from './wayland-desktop';
 import { attachDriver, hostCall, type PageDriver } from './webdriver';
 import { petWindowId, windowFacts, xdotool } from './x11';
 
@@ -18,16 +19,25 @@ export interface SessionProgramOptions extends ProgramOptions {
 }
 
 export interface SessionOptions {
-  /** Xvfb (the default), or Xorg with the dummy driver and one output per monitor (needs root). */
-  desktop?: DesktopOptions | { monitors: DummyMonitor[] };
+  /**
+   * Xvfb (the default), Xorg with the dummy driver and one output per monitor,
+   * or headless sway with XWayland (both need root).
+   */
+  desktop?: DesktopOptions | { monitors: DummyMonitor[] } | { wayland: WaylandDesktopOptions };
   /** The reference server on a free port with a fresh data file, and a token for each of these logins. */
-  server?: { tokensFor?: string[] };
+  server?: {
+    tokensFor?: string[];
+    /** More options for the server's `start`, made when the server starts. */
+    args?: () => string[] | Promise<string[]>;
+  };
   /** The program as the set-up starts it, or `false` when the test starts it with `startProgram`. */
   program?: SessionProgramOptions | false;
 }
 
 export interface Session {
   readonly desktop: Desktop;
+  /** The same desktop, when the session asked for Wayland. */
+  readonly wayland: WaylandDesktop;
   readonly server: ServerProcess;
   /** Tokens made for `server.tokensFor`, by login. */
   readonly tokens: Record<string, Token>;
@@ -86,6 +96,11 @@ export function useSession(options: SessionOptions = {}): Session {
     get desktop() {
       return required(desktop, 'desktop');
     },
+    get wayland() {
+      const current = session.desktop;
+      if (!('wayland' in current)) throw new Error('the session has no Wayland desktop (ask for `desktop: { wayland: {} }`)');
+      return current as WaylandDesktop;
+    },
     get server() {
       return required(server, 'server (ask for `server` in its options)');
     },
@@ -126,17 +141,25 @@ export function useSession(options: SessionOptions = {}): Session {
   };
 
   const wanted = options.desktop ?? {};
-  if ('monitors' in wanted && !canRunXorg) {
-    beforeAll(() => console.warn('skipped: needs root (Xorg with the dummy driver)'));
+  if (('monitors' in wanted && !canRunXorg) || ('wayland' in wanted && !canRunWayland)) {
+    beforeAll(() => console.warn('skipped: needs root (Xorg with the dummy driver, or sway as another user)'));
     beforeEach((context) => context.skip('skipped: needs root'));
     return session;
   }
 
   screenshotOnFailure(() => desktop);
   beforeAll(async () => {
-    desktop = 'monitors' in wanted ? await startMultiMonitorDesktop(wanted.monitors) : await startDesktop(wanted);
+    desktop =
+      'monitors' in wanted
+        ? await startMultiMonitorDesktop(wanted.monitors)
+        : 'wayland' in wanted
+          ? await startWaylandDesktop(wanted.wayland)
+          : await startDesktop(wanted);
     if (options.server) {
-      server = await startServerProcess({ spawn: (command, args, spawnOptions) => start(command, args, spawnOptions).child });
+      server = await startServerProcess({
+        args: await options.server.args?.(),
+        spawn: (command, args, spawnOptions) => start(command, args, spawnOptions).child,
+      });
       for (const login of options.server.tokensFor ?? []) tokens[login] = await server.token(login);
     }
     if (options.program !== false) await session.startProgram(options.program);
