@@ -25,7 +25,7 @@ const root = fileURLToPath(new URL('../..', import.meta.url));
 // Counts frame callbacks and draws from now on, and the page's own pointer-move time and bounds reports.
 const INSTALL_COUNTERS = `
   const w = window;
-  w.__bench = { frames: 0, draws: 0, reports: 0, moves: 0, moveMs: 0 };
+  w.__bench = { frames: 0, draws: 0, reports: 0, repaints: 0, moves: 0, moveMs: 0 };
   const raf = w.requestAnimationFrame.bind(w);
   w.requestAnimationFrame = (callback) => raf((t) => { w.__bench.frames++; callback(t); });
   for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
@@ -38,6 +38,7 @@ const INSTALL_COUNTERS = `
   const post = handler.postMessage.bind(handler);
   handler.postMessage = (message) => {
     if (message.includes('"update_pet_bounds"')) w.__bench.reports++;
+    if (message.includes('"repaint_window"')) w.__bench.repaints++;
     return post(message);
   };
   let started = 0;
@@ -45,7 +46,7 @@ const INSTALL_COUNTERS = `
   queueMicrotask(() => w.addEventListener('pointermove', () => { w.__bench.moves++; w.__bench.moveMs += performance.now() - started; }));
   return true;`;
 
-type Counters = { frames: number; draws: number; reports: number; moves: number; moveMs: number };
+type Counters = { frames: number; draws: number; reports: number; repaints: number; moves: number; moveMs: number };
 const counters = (page: PageDriver) => page.execute<Counters>('const b = window.__bench; const copy = { ...b }; for (const k in b) b[k] = 0; return copy;');
 
 async function measureFloor(desktop: Desktop, floor: string, arg: string) {
@@ -58,7 +59,7 @@ async function measureFloor(desktop: Desktop, floor: string, arg: string) {
 
 function line(label: string, cpu: { total: number; processes: { process: string; percent: number }[] }, counted?: Counters) {
   const parts = cpu.processes.filter((p) => p.percent > 0.05).map((p) => `${p.process} ${p.percent.toFixed(2)}%`);
-  const frames = counted ? `; ${(counted.frames / CPU_SECONDS).toFixed(1)} frame callbacks/s, ${(counted.draws / CPU_SECONDS).toFixed(1)} draws/s` : '';
+  const frames = counted ? `; ${(counted.frames / CPU_SECONDS).toFixed(1)} frame callbacks/s, ${(counted.draws / CPU_SECONDS).toFixed(1)} draws/s, ${counted.repaints} window repaints` : '';
   console.log(`${label.padEnd(22)} CPU ${cpu.total.toFixed(2)}% of a core (${parts.join(', ')})${frames}`);
 }
 
@@ -127,7 +128,7 @@ async function main() {
     line('program, hidden', hidden, hiddenCounted);
     console.log(`full pet / animating floor: ${(full.total / floorAnimating.total).toFixed(2)}×`);
     console.log(
-      `drag of ${dragSeconds.toFixed(1)} s: ${drag.moves} moves, ${(drag.reports / dragSeconds).toFixed(1)} reports/s, ` +
+      `drag of ${dragSeconds.toFixed(1)} s: ${drag.moves} moves, ${(drag.reports / dragSeconds).toFixed(1)} reports/s, ${drag.repaints} window repaints, ` +
         `page ${(drag.moveMs / Math.max(1, drag.moves)).toFixed(3)} ms per move, host main thread ${(hostMs / Math.max(1, drag.moves)).toFixed(3)} ms per move`,
     );
     await page.close();

@@ -8,11 +8,11 @@ import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { startMultiMonitorDesktop } from '../harness/multi-monitor';
-import { startProgram, type Program } from '../harness/program';
+import type { Program } from '../harness/program';
 import { run, sleep, start } from '../harness/processes';
 import { startServerProcess, type ServerProcess } from '../../server/test/serverProcess';
-import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
-import { attachDriver, hostCall, type PageDriver } from '../harness/webdriver';
+import { startSecretService, startSignedInPet, waitForPage } from '../harness/signed-in-pet';
+import { hostCall, type PageDriver } from '../harness/webdriver';
 import { xdotool } from '../harness/x11';
 
 const docs = fileURLToPath(new URL('../../docs/', import.meta.url));
@@ -21,6 +21,7 @@ interface Session {
   desktop: Desktop;
   program: Program;
   page: PageDriver;
+  stop(): Promise<void>;
 }
 
 async function shot(session: Session, name: string, crop: { x: number; y: number; w: number; h: number }) {
@@ -31,16 +32,9 @@ async function shot(session: Session, name: string, crop: { x: number; y: number
 }
 
 async function open(desktop: Desktop, server: ServerProcess, storage: Record<string, string>): Promise<Session> {
-  const program = await startProgram(desktop);
-  const page = await attachDriver(program);
-  await signIn(page, server, { login: 'lead-tech', storage });
+  const pet = await startSignedInPet(desktop, server, { login: 'lead-tech', storage });
   await sleep(3000);
-  return { desktop, program, page };
-}
-
-async function close(session: Session) {
-  await session.page.close();
-  await session.program.stop();
+  return { desktop, ...pet };
 }
 
 const emitTray = (page: PageDriver, payload: string) => page.executeAsync(hostCall('builtin', 'event:emit', { event: 'tray-action', payload }));
@@ -96,7 +90,7 @@ async function singleScreen(server: ServerProcess, theme: 'light' | 'dark') {
           await shot(session, `shell-mini-${colour}-expanded-${theme}`, { x: 1840, y: 430, w: 80, h: 140 });
         }
       }
-      await close(session);
+      await session.stop();
     }
   } finally {
     await keyring.stop();
@@ -118,7 +112,7 @@ async function twoMonitors(server: ServerProcess) {
     await sleep(800);
     const panel = await waitForPage(session.page, '[data-testid="panel"]');
     await shot(session, 'shell-settings-two-monitors', { x: panel.x - 10, y: panel.y - 10, w: panel.width + 20, h: panel.height + 20 });
-    await close(session);
+    await session.stop();
   } finally {
     await keyring.stop();
     await desktop.stop();

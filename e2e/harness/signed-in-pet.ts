@@ -2,8 +2,10 @@
 // bus (so the token outlives a page reload), and a page signed in with a
 // token the reference server issued for a demo user.
 import type { ServerProcess } from '../../server/test/serverProcess';
+import type { Desktop } from './desktop';
 import { waitFor, type Started } from './processes';
-import { hostCall, type PageDriver } from './webdriver';
+import { startProgram, type Program, type ProgramOptions } from './program';
+import { attachDriver, hostCall, type PageDriver } from './webdriver';
 
 /**
  * gnome-keyring's secret service, started on the desktop by `spawn`, with its
@@ -35,6 +37,29 @@ export async function signIn(page: PageDriver, server: ServerProcess, options: S
   };
   await page.execute(`for (const [key, value] of Object.entries(arguments[0])) localStorage.setItem(key, value); location.reload();`, storage);
   await waitForPage(page, '[data-testid="pet-hit-area"], [data-testid="mini-bar"]');
+}
+
+/**
+ * The program started on `desktop` (where a secret service runs), with
+ * WebDriver attached and its page signed in; for benchmarks and screenshot
+ * tools, which run without a session.
+ */
+export async function startSignedInPet(
+  desktop: Desktop,
+  server: ServerProcess,
+  options: SignIn & { program?: ProgramOptions } = {},
+): Promise<{ program: Program; page: PageDriver; stop(): Promise<void> }> {
+  const program = await startProgram(desktop, options.program);
+  const page = await attachDriver(program);
+  await signIn(page, server, options);
+  return {
+    program,
+    page,
+    stop: async () => {
+      await page.close();
+      await program.stop();
+    },
+  };
 }
 
 /** Waits until an element matching `selector` is in the page; answers its rectangle in CSS pixels. */

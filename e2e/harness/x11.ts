@@ -54,3 +54,13 @@ export async function windowFacts(desktop: Desktop, id: string): Promise<WindowF
 export function xdotool(desktop: Desktop, ...args: string[]): Promise<string> {
   return run('xdotool', args, desktop.env);
 }
+
+/**
+ * The mean brightness, 0 to 1, of a rectangle of the screen as it is shown
+ * (a capture of the root window, so with a compositor its composed picture).
+ */
+export async function screenBrightness(desktop: Desktop, box: { x: number; y: number; width: number; height: number }): Promise<number> {
+  const crop = `${Math.round(box.width)}x${Math.round(box.height)}+${Math.round(box.x)}+${Math.round(box.y)}`;
+  const mean = await run('sh', ['-c', `import -window root png:- | convert png:- -crop ${crop} +repage -colorspace Gray -format '%[fx:mean]' info:`], desktop.env);
+  return Number(mean.trim());
+}

@@ -1,22 +1,23 @@
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { sleep, waitFor, type Started } from '../harness/processes';
+import { pageClicks as countPageClicks, recordPageClicks as startCountingPageClicks, startWindowBelow } from '../harness/click-witnesses';
+import { sleep, waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
 import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
+import { screenBrightness } from '../harness/x11';
 
 // The signed-in pet on a 1920 by 1080 desktop with a window manager and a
 // compositor; a window of another program lies below the whole screen and
-// tells which clicks reach it.
+// tells which clicks reach it. That window is black (reverse video), so what
+// the pet window shows over it stands out in a capture of the screen.
 describe('window shell on the real program', () => {
   const session = useSession({ desktop: { windowManager: true, compositor: true, screen: '1920x1080' }, server: {}, program: false });
-  let below: Started;
+  let clicksBelow: () => number;
 
   const page = () => session.page;
-  const clicksBelow = () => below.stdout().split('\n').filter((line) => line.startsWith('ButtonPress')).length;
-  const pageClicks = () => page().execute<number>('return window.__e2eClicks ?? -1;');
-  const recordPageClicks = () =>
-    page().execute(`window.__e2eClicks = 0; document.addEventListener('mousedown', () => window.__e2eClicks++, true);`);
+  const pageClicks = () => countPageClicks(page());
+  const recordPageClicks = () => startCountingPageClicks(page());
   const centre = (box: { x: number; y: number; width: number; height: number }) =>
     [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)] as const;
   const moveTo = async (x: number, y: number) => {
@@ -41,8 +42,7 @@ describe('window shell on the real program', () => {
 
   beforeAll(async () => {
     startSecretService(session.spawn);
-    below = session.spawn('xev', ['-geometry', '1920x1080+0+0', '-name', 'below', '-event', 'button']);
-    await waitFor('the window below', () => session.xdotool('search', '--onlyvisible', '--name', '^below$').catch(() => ''));
+    clicksBelow = await startWindowBelow(session, '1920x1080+0+0', ['-rv']);
     await session.startProgram();
     await session.petWindowId();
     await signIn(page(), session.server);
@@ -97,6 +97,16 @@ describe('window shell on the real program', () => {
     await waitFor('the task panel', async () => (await openPanel()) === 'tasks');
     await emitTray('show');
     await waitFor('no panel', async () => (await openPanel()) === null || undefined);
+  });
+
+  it('a closed panel leaves the screen below it black again', async () => {
+    await emitTray('tasks');
+    const panel = await waitForPage(page(), '[data-testid="panel"]');
+    await sleep(800);
+    expect(await screenBrightness(session.desktop, panel)).toBeGreaterThan(0.5);
+    await emitTray('show');
+    await waitFor('no panel', async () => (await openPanel()) === null || undefined);
+    await waitFor('the panel gone from the screen', async () => (await screenBrightness(session.desktop, panel)) < 0.02 || undefined, 5000);
   });
 
   it('the start-at-login switch writes and removes the autostart entry', async () => {

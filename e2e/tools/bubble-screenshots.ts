@@ -1,20 +1,23 @@
 // Screenshots of vu's bubbles in the real program under Xvfb (openbox and
-// xcompmgr), in both themes, and a contact sheet of them:
+// xcompmgr), signed in through the reference server, in both themes, and a
+// contact sheet of them:
 //   npx tsx tools/bubble-screenshots.ts      (needs e2e/build.sh first)
 // Writes docs/bubbles-contact-sheet.png; the single shots go to a temporary folder it prints.
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { startServerProcess, type ServerProcess } from '../../server/test/serverProcess';
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { pushNotice, sendThoughtCloud, waitForPetPage } from '../harness/pet-page';
-import { startProgram } from '../harness/program';
-import { run, sleep } from '../harness/processes';
-import { attachDriver, type PageDriver } from '../harness/webdriver';
+import { run, sleep, start } from '../harness/processes';
+import { startSecretService, startSignedInPet, waitForPage } from '../harness/signed-in-pet';
+import type { PageDriver } from '../harness/webdriver';
 
 const SCREEN = { width: 1280, height: 800 };
-// The pet stands 48 px from the bottom right corner and is 220 px tall; the bubbles rise above it.
-const CROP = { x: SCREEN.width - 400, y: SCREEN.height - 560, width: 400, height: 560 };
+const PET = { x: 900, y: 480 };
+// Around the pet and the bubbles that rise above it.
+const CROP_SIZE = { width: 400, height: 560 };
 const sheet = fileURLToPath(new URL('../../docs/bubbles-contact-sheet.png', import.meta.url));
 
 type Scene = (page: PageDriver, theme: string) => Promise<unknown>;
@@ -48,40 +51,57 @@ const scenes: Record<string, Scene> = {
   'thought cloud': async (page) => (await sendThoughtCloud(page, 'answering'), sleep(2000)),
 };
 
-/** A fresh program for each scene: WebKitGTK without DMA-BUF leaves what a transparent page area showed before, so bubbles of one scene would still show in the next. */
-async function shoot(desktop: Desktop, theme: string, scene: Scene, file: string) {
-  const program = await startProgram(desktop);
-  const page = await attachDriver(program);
+/**
+ * Starts the next scene from a fresh page: the notice queue would drop a text it showed a moment ago.
+ * Sign-in brings the first poll's notices (a greeting at some hours): they are let come, then cleared.
+ */
+async function freshPage(page: PageDriver) {
+  await page.execute('location.reload();');
+  await sleep(500);
+  await waitForPetPage(page);
+  await waitForPage(page, '[data-testid="pet-hit-area"]');
+  await sleep(3000);
+  await page.execute(`const pet = window.__plumwickPet;
+    pet.notices.getState().clear(); pet.confirm.getState().dismiss(); pet.sendThoughtCloud('idle');`);
+  await sleep(1000);
+}
+
+async function shootTheme(desktop: Desktop, server: ServerProcess, theme: string, out: string): Promise<string[]> {
+  const pet = await startSignedInPet(desktop, server, { storage: { 'pet-theme': theme, 'pet-position': JSON.stringify(PET) } });
+  const shots: string[] = [];
   try {
-    await waitForPetPage(page);
-    await page.execute(`document.documentElement.${theme === 'dark' ? "setAttribute('data-theme', 'dark')" : "removeAttribute('data-theme')"};`);
-    await sleep(2500);
-    await scene(page, theme === 'dark' ? '🌙' : '☀');
-    await desktop.screenshot(file);
-    await run('convert', [file, '-crop', `${CROP.width}x${CROP.height}+${CROP.x}+${CROP.y}`, '+repage', file]);
+    const hit = await waitForPage(pet.page, '[data-testid="pet-hit-area"]');
+    const crop = {
+      x: Math.round(hit.x + hit.width / 2 - CROP_SIZE.width / 2),
+      y: Math.round(hit.y + hit.height + 30 - CROP_SIZE.height),
+    };
+    for (const [name, scene] of Object.entries(scenes)) {
+      const file = join(out, `${theme} - ${name}.png`);
+      await freshPage(pet.page);
+      await scene(pet.page, theme === 'dark' ? '🌙' : '☀');
+      await run('import', ['-window', 'root', '-crop', `${CROP_SIZE.width}x${CROP_SIZE.height}+${crop.x}+${crop.y}`, '+repage', file], desktop.env);
+      shots.push(file);
+    }
   } finally {
-    await page.close();
-    await program.stop();
+    await pet.stop();
   }
+  return shots;
 }
 
 async function main() {
   const out = mkdtempSync(join(tmpdir(), 'bubble-shots-'));
+  const server = await startServerProcess({ spawn: (command, args, options) => start(command, args, options).child });
   const desktop = await startDesktop({ windowManager: true, compositor: true, screen: `${SCREEN.width}x${SCREEN.height}` });
-  const shots: string[] = [];
+  const keyring = startSecretService((command, args) => start(command, args, { env: desktop.env }));
   try {
     await run('xsetroot', ['-solid', '#6b8fb3'], desktop.env);
-    for (const theme of ['light', 'dark']) {
-      for (const [name, scene] of Object.entries(scenes)) {
-        const file = join(out, `${theme} - ${name}.png`);
-        await shoot(desktop, theme, scene, file);
-        shots.push(file);
-      }
-    }
+    const shots = [...(await shootTheme(desktop, server, 'light', out)), ...(await shootTheme(desktop, server, 'dark', out))];
     await run('montage', ['-label', '%t', '-pointsize', '14', ...shots, '-tile', '7x', '-geometry', '+6+6', '-background', '#ffffff', sheet]);
     console.log(`contact sheet: ${sheet}\nsingle shots: ${out}`);
   } finally {
+    await keyring.stop();
     await desktop.stop();
+    await server.stop();
   }
 }
 

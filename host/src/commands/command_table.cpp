@@ -11,6 +11,7 @@ HandlerTable make_command_table(CommandContext& context) {
     add_get_input_activity(table, context);
     add_hide_window(table, context);
     add_list_monitors(table, context);
+    add_repaint_window(table, context);
     add_set_cursor_passthrough(table, context);
     add_set_passthrough_active(table, context);
     add_set_passthrough_mode(table, context);

@@ -11,6 +11,7 @@ void add_get_fullscreen_state(HandlerTable& table, CommandContext& context);
 void add_get_input_activity(HandlerTable& table, CommandContext& context);
 void add_hide_window(HandlerTable& table, CommandContext& context);
 void add_list_monitors(HandlerTable& table, CommandContext& context);
+void add_repaint_window(HandlerTable& table, CommandContext& context);
 void add_set_cursor_passthrough(HandlerTable& table, CommandContext& context);
 void add_set_passthrough_active(HandlerTable& table, CommandContext& context);
 void add_set_passthrough_mode(HandlerTable& table, CommandContext& context);

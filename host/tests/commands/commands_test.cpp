@@ -26,13 +26,14 @@ MonitorDescription monitor(std::optional<std::string> name, int32_t x, int32_t y
 
 } // namespace
 
-TEST(CommandTable, HoldsTheElevenCommands) {
+TEST(CommandTable, HoldsTheTwelveCommands) {
     CommandRig rig;
     std::vector<std::string> names;
     for (const auto& [name, handler] : rig.commands) names.push_back(name);
     EXPECT_THAT(names, ElementsAre("get_fullscreen_state", "get_input_activity", "hide_window", "list_monitors",
-                                   "set_cursor_passthrough", "set_passthrough_active", "set_passthrough_mode",
-                                   "set_pet_suppressed", "set_pet_to_monitor", "show_window", "update_pet_bounds"));
+                                   "repaint_window", "set_cursor_passthrough", "set_passthrough_active",
+                                   "set_passthrough_mode", "set_pet_suppressed", "set_pet_to_monitor", "show_window",
+                                   "update_pet_bounds"));
 }
 
 struct BadCall {
@@ -154,11 +155,12 @@ TEST(WindowCommands, ShowThenFocusAndHide) {
     EXPECT_EQ(rig.reply("show_window"), "null");
     EXPECT_EQ(rig.reply("hide_window"), "null");
     EXPECT_EQ(rig.reply("hide_window"), "null");
-    EXPECT_THAT(rig.app.pet.calls, ElementsAre("show", "set_focus", "hide", "hide"));
+    EXPECT_EQ(rig.reply("repaint_window"), "null");
+    EXPECT_THAT(rig.app.pet.calls, ElementsAre("show", "set_focus", "hide", "hide", "repaint"));
 
     CommandRig missing;
     missing.app.has_window = false;
-    for (const char* command : {"show_window", "hide_window", "list_monitors", "set_pet_to_monitor"})
+    for (const char* command : {"show_window", "hide_window", "repaint_window", "list_monitors", "set_pet_to_monitor"})
         EXPECT_EQ(missing.reply(command, R"({"index":0})"), std::string(command) == "list_monitors" ? "[]" : "null");
 }
 

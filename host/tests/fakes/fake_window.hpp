@@ -55,6 +55,7 @@ public:
         ignores_cursor = ignore;
         return record(ignore ? "ignore_cursor" : "take_cursor", true);
     }
+    Status repaint() override { return record("repaint", true); }
 
 private:
     Status record(std::string call, bool) {

@@ -1,6 +1,7 @@
 // The collapsed pet: a breathing tab at the screen edge that expands under
 // the pointer and brings the full pet back when pressed.
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { prefersReducedMotion } from '../bubbles/reduced-motion';
 import { onCursorPet } from './cursor-events';
 import { useNoticeQueue } from '../shared/stores/notice-queue';
 import { useTaskStore } from '../shared/stores/task-store';
@@ -10,6 +11,7 @@ import { setMode } from './app-actions';
 import { MINI_BAR, miniBarPlace } from './pet-area';
 import { PET_SIZES } from './geometry';
 import { createMiniBarHover, miniBarColour, openTaskCount, watchNewNotice } from './mini-bar-logic';
+import { CALM_BREATH, URGENT_BREATH, startBreathing } from './breathing';
 import { useShellStore } from './shell-store';
 
 const timers = {
@@ -40,6 +42,12 @@ export function MiniBar() {
   const view = { width: window.innerWidth, height: window.innerHeight };
   const place = miniBarPlace(position, PET_SIZES[size].canvas, view);
   const colour = miniBarColour(overdue, noticeOnShow);
+  const tab = useRef<HTMLSpanElement>(null);
+
+  useEffect(() => {
+    if (expanded || !tab.current) return;
+    return startBreathing(tab.current, colour === 'red' ? URGENT_BREATH : CALM_BREATH, timers, prefersReducedMotion());
+  }, [expanded, colour]);
   return (
     <button
       type="button"
@@ -52,7 +60,7 @@ export function MiniBar() {
       onPointerLeave={() => hover.leave()}
       onClick={() => setMode('full')}
     >
-      <span className="mini-bar__tab">
+      <span className="mini-bar__tab" ref={tab}>
         {quiet && <span className="mini-bar__quiet" data-testid="quiet-mark">🔕</span>}
         {expanded ? (
           <>

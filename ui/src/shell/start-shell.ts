@@ -22,6 +22,7 @@ import { startClickArea } from './click-area';
 import { listenToCursorEvents } from './cursor-events';
 import type { Timers } from './press-recogniser';
 import { useShellStore } from './shell-store';
+import { repaintAfterVanishedContent } from './vanished-content';
 import { restoreMonitor, scheduleUpdateCheck, startBriefingNotice, watchCheckinOffer, watchUserCheck } from './startup-jobs';
 import { startHeldBack } from './held-back';
 import { handleTrayAction } from './tray-actions';
@@ -37,6 +38,7 @@ const push = (text: string, type: 'info' | 'warn' | 'success') => useNoticeQueue
 export function startShell(): () => void {
   const stops: (() => void)[] = [];
   stops.push(startBubbles());
+  stops.push(repaintAfterVanishedContent({ root: document.body, repaint: () => void callHost('repaint_window'), timers }));
   stops.push(startPageNoticeHistory());
   stops.push(startPageQuietWatch());
 

@@ -6,6 +6,7 @@
 #include "platform/linux/automation.hpp"
 #include "platform/linux/layer_surface.hpp"
 #include "platform/linux/main_thread.hpp"
+#include "platform/linux/render_path_linux.hpp"
 #include "window/monitor_at.hpp"
 
 #include <gtk/gtk.h>
@@ -51,7 +52,8 @@ WebKitWebsitePolicies* sound_without_gesture_policies() {
 
 PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, ClickThrough click_through,
                      Callbacks callbacks)
-    : page_(page), click_through_(click_through), callbacks_(std::move(callbacks)) {
+    : page_(page), click_through_(click_through), callbacks_(std::move(callbacks)),
+      view_keeps_stale_pixels_(uses_shared_memory_renderer()) {
     WebKitWebsitePolicies* policies = sound_without_gesture_policies();
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                          "user-content-manager", webkit_user_content_manager_new(),
@@ -72,6 +74,7 @@ PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, ClickThr
 }
 
 PetWindow::~PetWindow() {
+    if (repaint_restore_source_) g_source_remove(repaint_restore_source_);
     if (report_timer_) g_source_remove(report_timer_);
     if (window_) {
         g_signal_handlers_disconnect_by_data(window_, this);
@@ -357,6 +360,43 @@ void PetWindow::set_input_region(const InputRegion& region) {
         return;
     }
     }
+}
+
+// Without the DMA-BUF renderer, WebKitGTK keeps the page in a backing store of
+// its own and lays each update over it, so where the page turned transparent
+// (a closed panel, a faded bubble) the old pixels stay on screen. A new view
+// size makes it start a fresh store: the view is made one pixel taller (the
+// extra row lies outside the window) and given its size back once it has drawn
+// at that size, which starts a fresh store again at the right size.
+Status PetWindow::repaint() {
+    return run_on_main([this]() -> Status {
+        if (!window_) return Error{"window closed"};
+        if (!view_keeps_stale_pixels_ || repaint_pending_) return success();
+        repaint_pending_ = true;
+        GtkWidget* view = GTK_WIDGET(view_);
+        GtkAllocation taller;
+        gtk_widget_get_allocation(view, &taller);
+        taller.height += 1;
+        gtk_widget_size_allocate(view, &taller);
+        repaint_drawn_handler_ = g_signal_connect_after(
+            view, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, PetWindow* self) -> gboolean {
+                g_signal_handler_disconnect(self->view_, self->repaint_drawn_handler_);
+                self->repaint_drawn_handler_ = 0;
+                self->repaint_restore_source_ = g_idle_add(+[](gpointer data) -> gboolean {
+                    static_cast<PetWindow*>(data)->restore_view_size();
+                    return G_SOURCE_REMOVE;
+                }, self);
+                return FALSE;
+            }),
+            this);
+        return success();
+    });
+}
+
+void PetWindow::restore_view_size() {
+    repaint_restore_source_ = 0;
+    repaint_pending_ = false;
+    gtk_widget_queue_resize(GTK_WIDGET(view_));
 }
 
 // Where the region depends on the pet rectangle and the mode, it follows

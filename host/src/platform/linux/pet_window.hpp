@@ -61,12 +61,14 @@ public:
     Status set_size(Size size) override;
     Result<std::vector<MonitorDescription>> monitors() override;
     Status set_ignore_cursor_events(bool ignore) override;
+    Status repaint() override;
 
 private:
     void allow_sound_without_gesture();
     void build_window();
     void connect_view_signals();
     void apply_input_shape();
+    void restore_view_size();
     void set_input_region(const InputRegion& region);
     void follow_reports();
     void report_crossings();
@@ -81,6 +83,11 @@ private:
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     bool ignores_cursor_ = false; // main loop only
+    // The web view keeps the page in a backing store of its own (no DMA-BUF renderer).
+    bool view_keeps_stale_pixels_ = false;
+    bool repaint_pending_ = false;  // main loop only
+    unsigned long repaint_drawn_handler_ = 0;
+    unsigned repaint_restore_source_ = 0;
     std::optional<InputRegion> applied_region_; // main loop only
     int layer_monitor_ = 0;                     // main loop only: the output of a layer surface
     unsigned report_timer_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <unistd.h>
 
 namespace plumwick::linux_shell {
@@ -27,6 +28,12 @@ void choose_render_path() {
         .user_chose_renderer = std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER") != nullptr,
     };
     if (should_disable_dmabuf_renderer(environment)) setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+}
+
+bool uses_shared_memory_renderer() {
+    // WebKit reads the variable the same way: any value but "0" turns DMA-BUF off.
+    const char* disabled = std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER");
+    return disabled && std::string_view(disabled) != "0";
 }
 
 } // namespace plumwick::linux_shell

@@ -6,4 +6,8 @@ namespace plumwick::linux_shell {
 // GTK and WebKit start.
 void choose_render_path();
 
+// Whether the web view draws through shared memory rather than DMA-BUF, as
+// chosen above or by the user.
+bool uses_shared_memory_renderer();
+
 } // namespace plumwick::linux_shell

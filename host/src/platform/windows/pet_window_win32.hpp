@@ -38,6 +38,8 @@ public:
     Status set_size(Size size) override;
     Result<std::vector<MonitorDescription>> monitors() override;
     Status set_ignore_cursor_events(bool ignore) override;
+    // WebView2 composes transparent areas correctly: nothing to repaint.
+    Status repaint() override { return success(); }
 
     // The extended style with the click-through bits for `ignore`: layered
     // and transparent are set and cleared together, because a transparent
