@@ -19,6 +19,7 @@ export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msh
 display=":$((100 + RANDOM % 800))"
 xvfb_pid=""
 cleanup() {
+  [ -n "${https_server_pid:-}" ] && kill "$https_server_pid" 2>/dev/null
   wineserver -k >/dev/null 2>&1
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$scratch"
@@ -34,6 +35,32 @@ started=$(date +%s)
 wineboot --init >"$scratch/wineboot.log" 2>&1
 wineserver -p
 echo "Wine prefix ready in $(($(date +%s) - started)) s"
+
+# HTTPS servers for the WinHTTP client, one with a certificate from a test
+# authority that only this prefix's root store trusts.
+https_server_pid=""
+start_https_servers() {
+  local certs="$scratch/certs"
+  mkdir -p "$certs"
+  (
+    cd "$certs"
+    printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >server.ext
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 \
+      -subj '/CN=Plumwick Wine test CA' -keyout ca.key -out ca.pem
+    openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj '/CN=127.0.0.1' \
+      -keyout server.key -out server.csr
+    openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile server.ext -out server.pem
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 \
+      -subj '/CN=localhost' -addext 'subjectAltName=DNS:localhost' -keyout stranger.key -out stranger.pem
+  ) >"$scratch/certs.log" 2>&1 || { cat "$scratch/certs.log"; return 1; }
+  "$(dirname "$0")/add-wine-root-certificate.sh" "$certs/ca.pem" || return 1
+  node "$(dirname "$0")/https-test-server.mjs" "$certs" "$scratch/https-ports" >"$scratch/https-server.log" 2>&1 &
+  https_server_pid=$!
+  for _ in $(seq 100); do [ -s "$scratch/https-ports" ] && break; sleep 0.1; done
+  [ -s "$scratch/https-ports" ] || { cat "$scratch/https-server.log"; return 1; }
+  export PLUMWICK_TEST_HTTPS_PORTS="$(cat "$scratch/https-ports")"
+}
+start_https_servers || echo "cannot start the HTTPS test servers: the WinHTTP tests will fail"
 
 failed=0
 for test in "${tests[@]}"; do
