@@ -6,7 +6,8 @@
 // - the shipped program without WebView2Loader.dll, and with it but without
 //   the runtime: each ends non-zero with a message naming what is missing;
 // - the test build, whose stand-in engine plays the page over loopback: calls
-//   and replies, `input-activity` from keys typed on the X display, a second
+//   and replies, `input-activity` from keys typed on the X display, the
+//   shortcut held and missed, a second
 //   copy that ends non-zero while the first runs on, a close request ending it with 0.
 import { spawn, execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -127,6 +128,24 @@ async function exerciseTheProgram(first, connected, connections, env) {
   assert.equal(typing.payload.isTyping, true);
   const released = await page.next((m) => m.event === 'input-activity', 'input-activity on key up');
   assert.equal(released.payload.isTyping, false);
+
+  // The shortcut, typed on the X display: the near misses do nothing, and
+  // held for two seconds it toggles once (Wine 8 repeats the hot key while
+  // it is held). Only one toggle can be seen: Wine hears keys only while one
+  // of its windows has the keyboard, and the pet was that window.
+  const visible = async () => (await page.call('builtin', 'window:is_visible')).value;
+  const settle = () => new Promise((resolve) => setTimeout(resolve, 700));
+  assert.equal(await visible(), true);
+  for (const nearMiss of ['ctrl+p', 'ctrl+shift+alt+p']) {
+    execFileSync('xdotool', ['key', nearMiss]);
+    await settle();
+    assert.equal(await visible(), true, nearMiss);
+  }
+  execFileSync('xdotool', ['keydown', 'ctrl+shift+p']);
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  execFileSync('xdotool', ['keyup', 'ctrl+shift+p']);
+  await settle();
+  assert.equal(await visible(), false, 'a held shortcut toggles once');
 
   const second = runWine(join(programDir, 'plumwick-pet-test-engine.exe'), { env, name: 'second' });
   assert.notEqual(await withTimeout(second.exited, 60000, 'second copy'), 0);
