@@ -25,8 +25,9 @@ function(plumwick_build_page ui_dir out_stamp)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/page-build.stamp)
   if(PLUMWICK_BUILD_PAGE)
     file(GLOB_RECURSE page_inputs CONFIGURE_DEPENDS
-      ${ui_dir}/src/* ${ui_dir}/assets/* ${ui_dir}/public/*)
-    list(APPEND page_inputs ${ui_dir}/index.html ${ui_dir}/vite.config.ts ${ui_dir}/package.json)
+      ${ui_dir}/src/* ${ui_dir}/assets/* ${ui_dir}/public/* ${ui_dir}/vite-plugins/*)
+    file(GLOB page_configs CONFIGURE_DEPENDS ${ui_dir}/tsconfig*.json)
+    list(APPEND page_inputs ${page_configs} ${ui_dir}/index.html ${ui_dir}/vite.config.ts ${ui_dir}/package.json)
     find_program(NPM npm REQUIRED)
     add_custom_command(OUTPUT ${stamp}
       COMMAND ${NPM} run build --silent
@@ -35,18 +36,26 @@ function(plumwick_build_page ui_dir out_stamp)
       DEPENDS ${page_inputs}
       COMMENT "Building the page")
   else()
+    # Built beforehand by someone else, so the file names are settled by configure time.
+    file(GLOB_RECURSE page_files CONFIGURE_DEPENDS ${ui_dir}/dist/*)
     add_custom_command(OUTPUT ${stamp}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-      DEPENDS ${ui_dir}/dist/index.html)
+      DEPENDS ${ui_dir}/dist/index.html ${page_files})
   endif()
   set(${out_stamp} ${stamp} PARENT_SCOPE)
 endfunction()
 
 # plumwick_embed(FUNCTION DIR DEPENDENCY OUT_SOURCE): a source defining FUNCTION()
-# with every file below DIR, regenerated when DEPENDENCY or the files change.
+# with every file below DIR, regenerated when DEPENDENCY changes or, without one,
+# when the files do. A folder that is rewritten during the build (the page, whose
+# chunk names are hashed) must come with a DEPENDENCY standing for it: a list of
+# its files taken at configure time would name files the rebuild has deleted.
 function(plumwick_embed function dir dependency out_source)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${function}.cpp)
-  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${dir}/*)
+  set(inputs "")
+  if(dependency STREQUAL "")
+    file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${dir}/*)
+  endif()
   add_custom_command(OUTPUT ${source}
     COMMAND ${EMBED_FILES_COMMAND} ${source} ${function} ${dir}
     DEPENDS ${EMBED_FILES_TARGET} ${EMBED_FILES_COMMAND} ${dependency} ${inputs}

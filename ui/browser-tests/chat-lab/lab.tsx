@@ -4,7 +4,8 @@
 // with a briefing of every kind of item.
 import type { ReactElement } from 'react';
 import { createRoot } from 'react-dom/client';
-import { createChatStorage, pageStorage } from '../../src/work/chat/chat-storage';
+import { pageStorage } from '../../src/shared/storage/local-storage';
+import { createChatStorage } from '../../src/work/chat/chat-storage';
 import { createChatStore } from '../../src/work/chat/conversation-store';
 import { ChatPanel } from '../../src/work/chat';
 import { BriefingPanel, CheckinPanel } from '../../src/work/briefing';

@@ -2,6 +2,7 @@
 import { callHost } from '../shared/host/call-host';
 import { authToken } from '../shared/api/auth-token';
 import { sendThoughtCloud } from '../shared/signals';
+import { pageTaskCache } from '../shared/sync/task-cache';
 import { useConfirmBubbleStore } from '../bubbles/confirm-bubble-store';
 import { useNoticeQueue } from '../shared/stores/notice-queue';
 import { usePetStateStore, type PetMode } from '../shared/stores/pet-state-store';
@@ -43,6 +44,10 @@ export const signOutNow = () =>
   signOut({
     setPassthroughActive: (active) => callHost('set_passthrough_active', { active }),
     removeToken: () => authToken.remove(),
+    forgetTaskCache: () => {
+      const userId = useUserStore.getState().user?.id;
+      if (userId !== undefined) pageTaskCache.forget(userId);
+    },
     dismissConfirm: () => useConfirmBubbleStore.getState().dismiss(),
     clearNotices: () => useNoticeQueue.getState().clear(),
     removeThoughtCloud: () => sendThoughtCloud('idle'),

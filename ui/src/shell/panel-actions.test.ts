@@ -93,13 +93,14 @@ describe('sign-out', () => {
     await signOut({
       setPassthroughActive: async (active) => (steps.push(`passthrough ${active}`), { ok: true, value: null }),
       removeToken: async () => void steps.push('token'),
+      forgetTaskCache: () => steps.push('task cache'),
       dismissConfirm: () => steps.push('confirm'),
       clearNotices: () => steps.push('notices'),
       removeThoughtCloud: () => steps.push('cloud'),
       closeOverlays: () => steps.push('overlays'),
       clearUser: () => steps.push('user'),
     });
-    expect(steps).toEqual(['passthrough false', 'token', 'confirm', 'notices', 'cloud', 'overlays', 'user']);
+    expect(steps).toEqual(['passthrough false', 'token', 'task cache', 'confirm', 'notices', 'cloud', 'overlays', 'user']);
   });
 
   it('still signs out when the token cannot be removed', async () => {
@@ -111,6 +112,7 @@ describe('sign-out', () => {
       removeToken: async () => {
         throw new Error('no secret store');
       },
+      forgetTaskCache: () => steps.push('task cache'),
       dismissConfirm: () => {},
       clearNotices: () => {},
       removeThoughtCloud: () => {},
@@ -118,6 +120,6 @@ describe('sign-out', () => {
       clearUser: () => steps.push('user'),
     });
     console.error = error;
-    expect(steps).toEqual(['user']);
+    expect(steps).toEqual(['task cache', 'user']);
   });
 });

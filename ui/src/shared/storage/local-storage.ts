@@ -34,3 +34,20 @@ export function removeKey(key: string): void {
     // As above.
   }
 }
+
+/** The part of Web Storage that records saved whole use; `setItem` may throw when the quota is full. */
+export type KeyValueStorage = Pick<Storage, 'getItem' | 'setItem' | 'removeItem'>;
+
+/**
+ * The page's local storage for modules that must know when a write was
+ * refused: reads and removals never throw, `setItem` does.
+ */
+export const pageStorage: KeyValueStorage = {
+  getItem: readKey,
+  setItem: (key, value) => {
+    const storage = openStorage();
+    if (!storage) throw new Error('local storage cannot be opened');
+    storage.setItem(key, value);
+  },
+  removeItem: removeKey,
+};

@@ -155,6 +155,12 @@ export const chatCurrentKey = (userId: string): string => `pet-chat-current:${us
 export const LEGACY_CHAT_CONVERSATIONS_KEY = 'pet-chat-convos';
 export const LEGACY_CHAT_CURRENT_KEY = 'pet-chat-current';
 
+// --- offline task list ----------------------------------------------------------
+// The last polled open tasks of a user and when that poll was (see shared/sync/task-cache.ts).
+
+export const taskCacheKey = (userId: string): string => `pet-task-cache:${userId}`;
+export const taskCacheTimeKey = (userId: string): string => `pet-task-cache-at:${userId}`;
+
 // --- records saved whole by other modules ---------------------------------------
 
 /** The pet-state store's saved record. */

@@ -16,12 +16,15 @@ import {
 import { useNoticeQueue } from '../stores/notice-queue';
 import { usePetStateStore } from '../stores/pet-state-store';
 import { useTaskStore } from '../stores/task-store';
+import { useSyncStatus } from '../stores/sync-status-store';
 import { useUserStore } from '../stores/user-store';
+import { countOverdue } from '../tasks/overdue';
 import { platformOf, startHeartbeat } from './heartbeat';
 import type { ConfirmQuestion } from '../stores/confirm-question';
 import { ASSIGNMENT_QUESTION_PREFIX, reactToLiveEvent } from './live-reactions';
 import { startLiveStream } from './live-stream';
 import { startSyncLifecycle } from './sync-lifecycle';
+import { pageTaskCache } from './task-cache';
 import { startTaskPoller } from './task-poller';
 import { pageTimers } from './timers';
 
@@ -32,13 +35,22 @@ export interface ConfirmQuestions {
 const push = (text: string, type: 'info' | 'warn' | 'success') => useNoticeQueue.getState().push(text, type);
 const setAnim = (anim: 'alert' | 'worried') => usePetStateStore.getState().setAnim(anim);
 
+/** Shows the user's cached list until the first poll of this run answers. */
+function showCachedTasks(userId: string): void {
+  const cached = pageTaskCache.load(userId, Date.now());
+  if (cached === null) return;
+  useTaskStore.getState().setTasks(cached.tasks, countOverdue(cached.tasks, new Date()));
+  useSyncStatus.getState().startedFromCache(cached.polledAt);
+}
+
 export function startTaskSync(confirm: ConfirmQuestions): () => void {
   const platform = platformOf(typeof navigator === 'undefined' ? '' : `${navigator.platform} ${navigator.userAgent}`);
   return startSyncLifecycle({
     users: useUserStore,
     readToken: () => authToken.read(),
-    startPoller: (userId, onPolled) =>
-      startTaskPoller({
+    startPoller: (userId, onPolled) => {
+      showCachedTasks(userId);
+      return startTaskPoller({
         userId,
         fetchTasks: endpoints.listMyTasks,
         tasks: { current: () => useTaskStore.getState().tasks, set: (tasks, overdue) => useTaskStore.getState().setTasks(tasks, overdue) },
@@ -49,9 +61,15 @@ export function startTaskSync(confirm: ConfirmQuestions): () => void {
         greetMark: { read: readLastGreetDate, write: writeLastGreetDate },
         remindMark: { read: readLastRemindDate, write: writeLastRemindDate },
         onRefresh: onRefreshTasks,
-        onPolled,
+        onPolled: (tasks, at) => {
+          pageTaskCache.save(userId, tasks, at.getTime());
+          useSyncStatus.getState().succeeded(at.getTime());
+          onPolled();
+        },
+        onPollFailed: () => useSyncStatus.getState().failed(),
         timers: pageTimers,
-      }),
+      });
+    },
     startHeartbeat: (userId) =>
       startHeartbeat({
         userId,
@@ -70,6 +88,7 @@ export function startTaskSync(confirm: ConfirmQuestions): () => void {
       }),
     forgetUser: () => {
       useTaskStore.getState().setTasks([], 0);
+      useSyncStatus.getState().reset();
       if (confirm.getState().bubble?.id.startsWith(ASSIGNMENT_QUESTION_PREFIX)) confirm.getState().dismiss();
     },
     push,

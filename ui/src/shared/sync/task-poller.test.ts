@@ -7,17 +7,8 @@ import { readPollIntervalSeconds } from '../storage/settings';
 import { createTaskStore } from '../stores/task-store';
 import { SESSION_EXPIRED_TEXT, startTaskPoller, type TaskPoller } from './task-poller';
 import { pageTimers } from './timers';
+import { task, USER } from './test-tasks';
 
-const USER = 'u1';
-const task = (id: string, fields: Partial<Task> = {}): Task => ({
-  id,
-  title: `T-${id}`,
-  status: 'TODO',
-  taskType: 'DESIGN',
-  priority: 'P2',
-  assigneeId: USER,
-  ...fields,
-});
 // Started long ago with a one-day estimate: overdue.
 const late = (id: string) => task(id, { status: 'DOING', startedAt: '2026-01-01T09:00:00+08:00', estimatedDays: 1 });
 
@@ -33,6 +24,7 @@ function harness(prefill: Task[] = []) {
   const store = createTaskStore();
   store.getState().setTasks(prefill, 0);
   const log: string[] = [];
+  const outcomes: string[] = [];
   const polls: PendingPoll[] = [];
   const refresh = new EventTarget();
   const marks = new Map<string, string>();
@@ -63,11 +55,13 @@ function harness(prefill: Task[] = []) {
         refresh.addEventListener('refresh', listener);
         return () => refresh.removeEventListener('refresh', listener);
       },
+      onPolled: (tasks, at) => outcomes.push(`polled ${tasks.map((t) => t.id)} at ${at.toISOString()}`),
+      onPollFailed: () => outcomes.push('failed'),
       timers: pageTimers,
     });
     return poller;
   };
-  return { store, log, polls, marks, start, refresh: () => refresh.dispatchEvent(new Event('refresh')), stop: () => poller.stop() };
+  return { store, log, outcomes, polls, marks, start, refresh: () => refresh.dispatchEvent(new Event('refresh')), stop: () => poller.stop() };
 }
 
 describe('task poller', () => {
@@ -173,6 +167,20 @@ describe('task poller', () => {
     expect(h.log).toHaveLength(5);
     await vi.advanceTimersByTimeAsync(120000);
     expect(h.polls).toHaveLength(6);
+  });
+
+  it('reports each poll that ends: its own tasks and time, or its failure; not one outrun', async () => {
+    const h = harness();
+    h.start();
+    await h.polls[0].answer([task('a'), task('x', { assigneeId: 'u2' })]);
+    await vi.advanceTimersByTimeAsync(30000);
+    await h.polls[1].refuse(new ApiStatusError(502, 'bad gateway'));
+    await vi.advanceTimersByTimeAsync(30000);
+    h.refresh();
+    await h.polls[3].answer([]);
+    await h.polls[2].refuse(new Error('too late'));
+    expect(h.outcomes).toEqual(['polled a at 2026-06-01T06:00:00.000Z', 'failed', 'polled  at 2026-06-01T06:01:00.000Z']);
+    h.stop();
   });
 
   it('keeps one chain however many refreshes arrive', async () => {

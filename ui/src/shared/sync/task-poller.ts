@@ -29,8 +29,10 @@ export interface TaskPollerDeps {
   remindMark: DailyMarkStore;
   /** Subscribes to the page's refresh signal; returns the unsubscribe function. */
   onRefresh(listener: () => void): () => void;
-  /** Called after every successful poll. */
-  onPolled?(): void;
+  /** Called after every successful poll with the user's own tasks from its answer. */
+  onPolled?(tasks: readonly Task[], at: Date): void;
+  /** Called after every poll that failed (not one cancelled or outrun). */
+  onPollFailed?(): void;
   timers: Timers;
   pollTimeoutMs?: number;
 }
@@ -85,11 +87,12 @@ export function startTaskPoller(deps: TaskPollerDeps): TaskPoller {
     firstSuccess = false;
     remindEvening(tasks, now, deps.remindMark, say);
     refusedRun = false;
-    deps.onPolled?.();
+    deps.onPolled?.(tasks, now);
   };
 
   const fail = (error: unknown) => {
     console.warn('Poll failed:', error);
+    deps.onPollFailed?.();
     if (error instanceof ApiStatusError && error.status === 401) {
       if (!refusedRun) deps.push(SESSION_EXPIRED_TEXT, 'warn');
       refusedRun = true;

@@ -3,7 +3,8 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useUserStore } from '../../shared/stores/user-store';
 import { ChatPanel } from './ChatPanel';
-import { chatFixture, MemoryStorage } from './test-chat';
+import { MemoryStorage } from '../../shared/storage/memory-storage';
+import { chatFixture } from './test-chat';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 

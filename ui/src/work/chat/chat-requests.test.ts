@@ -8,7 +8,7 @@ import { createEndpoints } from '../../shared/api/endpoints';
 import { startApiTestServer, type ApiTestServer } from '../../shared/api/test-api-server';
 import { createChatStorage } from './chat-storage';
 import { createChatStore } from './conversation-store';
-import { MemoryStorage } from './test-chat';
+import { MemoryStorage } from '../../shared/storage/memory-storage';
 
 const TIMER_MS = 100;
 const SLOW_REPLY_MS = 300;

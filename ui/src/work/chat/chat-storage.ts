@@ -8,12 +8,10 @@ import {
   LEGACY_CHAT_CONVERSATIONS_KEY,
   LEGACY_CHAT_CURRENT_KEY,
 } from '../../shared/storage/settings';
+import type { KeyValueStorage } from '../../shared/storage/local-storage';
 import { readStoredConversations, type Conversation } from './conversation';
 
 export const MAX_STORED_CONVERSATIONS = 20;
-
-/** The part of Web Storage the chat uses; `setItem` may throw when the quota is full. */
-export type KeyValueStorage = Pick<Storage, 'getItem' | 'setItem' | 'removeItem'>;
 
 /**
  * The conversations to write, in list order: empty ones are left out (history
@@ -84,22 +82,3 @@ export function createChatStorage(storage: KeyValueStorage, log: (message: strin
     },
   };
 }
-
-/** The page's local storage, opened on every access because merely touching it can throw. */
-export const pageStorage: KeyValueStorage = {
-  getItem: (key) => {
-    try {
-      return window.localStorage.getItem(key);
-    } catch {
-      return null;
-    }
-  },
-  setItem: (key, value) => window.localStorage.setItem(key, value),
-  removeItem: (key) => {
-    try {
-      window.localStorage.removeItem(key);
-    } catch {
-      // Nothing to remove from a storage that cannot be opened.
-    }
-  },
-};

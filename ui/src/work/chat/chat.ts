@@ -2,7 +2,8 @@
 // awaited when the panel is reopened, and the list kept in memory, stay.
 import { endpoints } from '../../shared/api/endpoints';
 import { sendThoughtCloud } from '../../shared/signals';
-import { createChatStorage, pageStorage } from './chat-storage';
+import { pageStorage } from '../../shared/storage/local-storage';
+import { createChatStorage } from './chat-storage';
 import { createChatStore } from './conversation-store';
 
 export const pageChat = createChatStore({

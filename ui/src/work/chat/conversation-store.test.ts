@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { ApiStatusError, ApiTransportError } from '../../shared/api/errors';
 import { composeTranscript, titleOf, type ChatMessage, type Conversation } from './conversation';
-import { chatFixture, MemoryStorage, settle } from './test-chat';
+import { MemoryStorage } from '../../shared/storage/memory-storage';
+import { chatFixture, settle } from './test-chat';
 
 const ACTION = { toolName: 'update_task_status', args: { taskId: 't1', newStatus: 'DOING' }, humanReadable: '开始「登录页」' };
 

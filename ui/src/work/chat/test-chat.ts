@@ -1,20 +1,9 @@
 // A conversation store over in-memory storage, a hand-set clock and a server
 // whose answers the test gives one by one.
 import type { ThoughtCloudKind } from '../../shared/signals';
-import { createChatStorage, type KeyValueStorage } from './chat-storage';
+import { MemoryStorage } from '../../shared/storage/memory-storage';
+import { createChatStorage } from './chat-storage';
 import { createChatStore } from './conversation-store';
-
-export class MemoryStorage implements KeyValueStorage {
-  readonly items = new Map<string, string>();
-  /** When set, every write throws as a full quota does. */
-  full = false;
-  getItem = (key: string) => this.items.get(key) ?? null;
-  setItem = (key: string, value: string) => {
-    if (this.full) throw new DOMException('quota exceeded', 'QuotaExceededError');
-    this.items.set(key, value);
-  };
-  removeItem = (key: string) => void this.items.delete(key);
-}
 
 interface Call {
   userId: string;

@@ -1,6 +1,7 @@
 import { act } from 'react';
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { Task } from '../../shared/api/records';
+import { useSyncStatus } from '../../shared/stores/sync-status-store';
 import { useTaskStore } from '../../shared/stores/task-store';
 import { useUserStore } from '../../shared/stores/user-store';
 import { MyTasksPanel } from './MyTasksPanel';
@@ -22,6 +23,22 @@ describe('my-tasks panel', () => {
   beforeEach(() => {
     useUserStore.getState().clear();
     useTaskStore.getState().setTasks([], 0);
+    useSyncStatus.getState().reset();
+  });
+
+  it('says how current a cached list is, in a live region, the cards still usable', () => {
+    signIn();
+    setTasks([task('a')]);
+    act(() => useSyncStatus.getState().startedFromCache(Date.now() - 60_000));
+    view.render(<MyTasksPanel actions={fakeActions()} />);
+    const badge = view.host.querySelector('[role="status"]')!;
+    expect(badge.textContent).toMatch(/^同步中… · 数据截至 (\d+月\d+日 )?\d\d:\d\d$/);
+    act(() => useSyncStatus.getState().failed());
+    expect(badge.textContent).toMatch(/^⚠ 未能同步 · 数据截至 /);
+    expect(badge.querySelector('[title]')?.getAttribute('title')).toBe('连不上服务器或登录已失效，显示的是上次同步到的任务');
+    expect(heads()).toHaveLength(1);
+    act(() => useSyncStatus.getState().succeeded(Date.now()));
+    expect(badge.textContent).toBe('');
   });
 
   it('renders nothing while nobody is signed in', () => {

@@ -9,6 +9,7 @@ import { useUserStore } from '../../shared/stores/user-store';
 import { isManager } from '../../shared/tasks/vocabulary';
 import { countUnestimated, selectListedTasks } from './listed-tasks';
 import { pageTaskActions } from './page-task-actions';
+import { SyncBadgeLine } from './SyncBadgeLine';
 import type { TaskActions } from './task-actions';
 import { TaskCard } from './TaskCard';
 import './tasks.css';
@@ -50,6 +51,7 @@ function TaskList({ userId, manager, actions }: { userId: string; manager: boole
         <h3 className="my-tasks__title">我的任务</h3>
         <span className="my-tasks__count">{listed.length}项</span>
       </header>
+      <SyncBadgeLine />
       {unestimated > 0 && <p className="my-tasks__alert">⚠ {unestimated} 个任务未预估工时</p>}
       {listed.length === 0 ? (
         <p className="my-tasks__empty">暂无任务 ✨</p>
