@@ -23,6 +23,7 @@ cleanup() {
   [ -n "${https_server_pid:-}" ] && kill "$https_server_pid" 2>/dev/null
   wineserver -k >/dev/null 2>&1
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -f "$scratch/xorg/xorg.pid" ] && kill "$(cat "$scratch/xorg/xorg.pid")" 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT INT TERM
@@ -101,6 +102,27 @@ if [[ " ${tests[*]} " == *" $windows_tests "* ]]; then
   set_dpi 144
   PLUMWICK_TEST_SCALE=1.5 run_test "$windows_tests" high-dpi --gtest_filter='ClickThroughOnTheDisplay.*:PetWindowTest.*'
   set_dpi 96
+
+  # The monitor tests on two monitors, which only Xorg's dummy driver gives;
+  # Wine reads the monitors when its server starts.
+  if [ "$(id -u)" -eq 0 ] && command -v Xorg >/dev/null; then
+    echo "--- on two monitors"
+    xvfb_display=$DISPLAY
+    two_monitors=":$((100 + (${display#:} - 99) % 800))"
+    if "$here/start-two-monitor-display.sh" "$two_monitors" "$scratch/xorg" >"$scratch/two-monitors.log" 2>&1; then
+      wineserver -k
+      export DISPLAY=$two_monitors
+      wineserver -p
+      PLUMWICK_TEST_TWO_MONITORS=1 run_test "$windows_tests" two-monitors --gtest_filter='TwoMonitors.*'
+      wineserver -k
+      export DISPLAY=$xvfb_display
+      wineserver -p
+    else
+      cat "$scratch/two-monitors.log"
+      echo "FAILED: cannot start the two-monitor display"
+      failed=1
+    fi
+  fi
 fi
 # The whole program, when the build has it: only with the unit tests' list.
 if [ "$#" -eq 0 ] && [ -f "$build/src/platform/windows/plumwick-pet-test-engine.exe" ]; then
