@@ -8,33 +8,7 @@ set -euo pipefail
 display=$1
 folder=$2
 mkdir -p "$folder/xorg.conf.d"
-cat >"$folder/xorg.conf" <<'CONF'
-Section "ServerFlags"
-  Option "AutoAddDevices" "false"
-  Option "AutoAddGPU" "false"
-  Option "DontVTSwitch" "true"
-EndSection
-Section "Device"
-  Identifier "dummy"
-  Driver "dummy"
-  VideoRam 256000
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0-1000.0
-  VertRefresh 5.0-200.0
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "dummy"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual 4480 1440
-  EndSubSection
-EndSection
-CONF
+sed 's/@VIRTUAL_SIZE@/4480 1440/' "$(dirname "$0")/../../e2e/harness/xorg-dummy.conf" >"$folder/xorg.conf"
 Xorg "$display" -config "$folder/xorg.conf" -configdir "$folder/xorg.conf.d" -logfile "$folder/Xorg.log" \
   -noreset -nolisten tcp -novtswitch -sharevts >/dev/null 2>&1 &
 echo $! >"$folder/xorg.pid"
