@@ -113,11 +113,10 @@ test('the test build serves the page over its channel and ends with 0 when its w
 
 // The tray icon, clicked on the X display: Wine docks it in an XEMBED tray
 // (trayer here). Wine passes a click-through window's clicks on only to its
-// own windows, so the pet is made smaller to leave the tray uncovered. The
-// menu is left to the unit tests and the checklist: under Xvfb without a
-// window manager Wine maps the popup menu but never paints it or takes a
-// click on it.
-test('left clicks on the tray icon hide and show the pet, and the icon goes when the program ends', () =>
+// own windows, so the pet is made smaller to leave the tray uncovered. Its
+// menu opens on a real right click; the items are chosen with the keys, as
+// Wine's menus under Xvfb without a window manager take no pointer clicks.
+test('left clicks on the tray icon toggle the pet, its menu hides the pet and quits, and the icon goes', () =>
   withTestBuild('tray', async (program, page) => {
     const trayer = spawn('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'request', '--height', '32'], { stdio: 'ignore' });
     try {
@@ -139,8 +138,18 @@ test('left clicks on the tray icon hide and show the pet, and the icon goes when
       await settle();
       assert.equal(await visible(), true, 'another left click shows');
 
-      execFileSync('wine', ['taskkill', '/im', 'plumwick-pet-test-engine.exe'], { stdio: 'ignore' });
-      assert.equal(await withTimeout(program.exited, 60000, 'exit after the close request'), 0);
+      // From the bottom: 退出, a divider (a greyed text item, which the keys stop on), 隐藏宠物.
+      const choose = async (upPresses) => {
+        click(3);
+        await eventually(menuIsOpen, 'the tray menu');
+        execFileSync('xdotool', ['key', ...Array(upPresses).fill('Up'), 'Return']);
+      };
+      await choose(3);
+      await settle();
+      assert.equal(await visible(), false, '隐藏宠物 hides the pet');
+      assert.ok(!menuIsOpen(), 'the menu closes');
+      await choose(1);
+      assert.equal(await withTimeout(program.exited, 60000, 'exit after 退出'), 0);
       await eventually(() => !windowsOnDisplay().some(isDockedIcon), 'the icon leaving the tray');
     } finally {
       trayer.kill();
@@ -166,6 +175,9 @@ async function eventually(find, what) {
 }
 
 const isDockedIcon = (w) => w.nested && w.program.includes('explorer.exe') && w.width >= 16 && w.height >= 16;
+
+const menuIsOpen = () =>
+  windowsOnDisplay().some((w) => !w.nested && w.program.includes('plumwick-pet-test-engine') && w.height > 100 && w.width < 400);
 
 // The centre of the icon Wine docked in the tray.
 async function dockedIcon() {
