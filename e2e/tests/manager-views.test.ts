@@ -1,5 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest';
-import { sleep, waitFor } from '../harness/processes';
+import { pageInput } from '../harness/page-input';
+import { waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
 import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
 
@@ -32,15 +33,7 @@ describe('manager views on the real program', () => {
     page().execute<string[]>(`return [...document.querySelectorAll(arguments[0])].map((el) => el.textContent);`, selector);
   const allTaskLoads = () =>
     page().execute<number>(`return performance.getEntriesByType('resource').filter((e) => e.name.endsWith(arguments[0])).length;`, ALL_TASKS);
-  const clickElement = async (selector: string) => {
-    await waitForPage(page(), selector);
-    await page().execute(`document.querySelector(arguments[0]).scrollIntoView({ block: 'center' });`, selector);
-    const box = await waitForPage(page(), selector);
-    await session.xdotool('mousemove', String(Math.round(box.x + box.width / 2)), String(Math.round(box.y + box.height / 2)));
-    await sleep(200);
-    await session.xdotool('click', '1');
-    await sleep(300);
-  };
+  const input = pageInput({ page, xdotool: session.xdotool });
   const openTaskPanel = async () => {
     await session.builtin('event:emit', { event: 'tray-action', payload: 'tasks' });
     await waitForPage(page(), '[data-testid="panel"]');
@@ -82,8 +75,7 @@ describe('manager views on the real program', () => {
       `return [...document.querySelectorAll('[aria-label="待审批"] .approval__title')].map((el) => el.textContent);`,
     );
     const loads = await allTaskLoads();
-    await page().execute(`document.querySelector('[aria-label="待审批"] .approval__accept').dataset.e2e = 'accept';`);
-    await clickElement('[data-e2e="accept"]');
+    await input.click('[aria-label="待审批"] .approval__accept');
     await waitFor('the row to leave', async () => !(await texts('[aria-label="待审批"] .approval__title')).includes(first) || undefined);
     const tasks = await get<(ServerTask & { title: string })[]>(ALL_TASKS);
     expect(tasks.find((task) => task.title === first)?.status).toBe('DONE');
@@ -91,13 +83,12 @@ describe('manager views on the real program', () => {
   });
 
   it('时间轴 then 全部 shows the bars of other members', async () => {
-    await page().execute(`[...document.querySelectorAll('[role="tab"]')].find((el) => el.textContent === '时间轴').dataset.e2e = 'timeline';`);
-    await clickElement('[data-e2e="timeline"]');
+    await input.click(await input.byText('[role="tab"]', '时间轴'));
     await waitForPage(page(), '.gantt');
-    await page().execute(`[...document.querySelectorAll('.gantt button')].find((el) => el.textContent === '全部').dataset.e2e = 'all';`);
-    await clickElement('[data-e2e="all"]');
+    const all = await input.byText('.gantt button', '全部');
+    await input.click(all);
     await waitForPage(page(), '.gantt__bar:not(.gantt__bar--mine)');
-    expect(await page().execute<string | null>(`return document.querySelector('[data-e2e="all"]').getAttribute('aria-pressed');`)).toBe('true');
+    expect(await page().execute<string | null>(`return document.querySelector(arguments[0]).getAttribute('aria-pressed');`, all)).toBe('true');
   });
 
   it('a member gets no tabs and the chart under the list', async () => {

@@ -1,7 +1,9 @@
 // Figures for the my-tasks panel in headless Chromium with 5000 tasks, median
 // and p95: opening the panel until the first frame that shows it, the
 // main-thread time of a store rewrite (as a poll makes) while it is open, and
-// frame times while the list scrolls. Run `npm run bench:tasks-panel`.
+// frame times while the list scrolls, with the main thread's own share of a
+// scroll frame (script, style, layout, from the browser's counters) to tell
+// the panel's cost from a busy machine. Run `npm run bench:tasks-panel`.
 import { rm } from 'node:fs/promises';
 import type { Page } from 'playwright-core';
 import { installFakeHost, openBrowserOn } from '../browser-tests/harness';
@@ -88,7 +90,16 @@ async function main() {
     const open = figures(await measure(page, OPEN_ONCE, RUNS));
     const rewrite = figures(await measure(page, REWRITE_ONCE, RUNS));
     const idle = figures((await page.evaluate(frameGaps(0))) as number[]);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const counters = async () => {
+      const { metrics } = (await cdp.send('Performance.getMetrics')) as { metrics: { name: string; value: number }[] };
+      return Object.fromEntries(metrics.map(({ name, value }) => [name, value]));
+    };
+    const before = await counters();
     const scroll = figures((await page.evaluate(frameGaps(97))) as number[]);
+    const after = await counters();
+    const perFrame = (name: string) => (((after[name] - before[name]) * 1000) / SCROLL_FRAMES).toFixed(1);
     const cards = await page.locator('.task-card').count();
 
     const print = (label: string, value: string) => console.log(`${label.padEnd(48)} ${value}`);
@@ -98,6 +109,10 @@ async function main() {
     print(`store rewrite, main thread (aim <= 16 ms)`, `median ${rewrite.medianMs} ms, p95 ${rewrite.p95Ms} ms`);
     print(`frame time while scrolling 97 px a frame`, `median ${scroll.medianMs} ms, p95 ${scroll.p95Ms} ms`);
     print(`frame time standing still (this machine)`, `median ${idle.medianMs} ms, p95 ${idle.p95Ms} ms`);
+    print(
+      `main thread per scroll frame, mean`,
+      `script ${perFrame('ScriptDuration')} ms, style ${perFrame('RecalcStyleDuration')} ms, layout ${perFrame('LayoutDuration')} ms, all tasks ${perFrame('TaskDuration')} ms`,
+    );
   } finally {
     await close();
     await rm(labDir, { recursive: true, force: true });
