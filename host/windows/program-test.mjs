@@ -142,10 +142,12 @@ test('left clicks on the tray icon toggle the pet, its menu hides the pet and qu
       const choose = async (upPresses) => {
         click(3);
         await eventually(menuIsOpen, 'the tray menu');
-        execFileSync('xdotool', ['key', ...Array(upPresses).fill('Up'), 'Return']);
+        // The menu takes keys once its loop runs, a moment after it is mapped.
+        await settle();
+        execFileSync('xdotool', ['key', '--delay', '100', ...Array(upPresses).fill('Up'), 'Return']);
       };
       await choose(3);
-      await settle();
+      for (let tries = 0; (await visible()) && tries < 20; tries++) await settle();
       assert.equal(await visible(), false, '隐藏宠物 hides the pet');
       assert.ok(!menuIsOpen(), 'the menu closes');
       await choose(1);
