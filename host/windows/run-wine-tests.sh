@@ -55,7 +55,7 @@ start_https_servers() {
     openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 \
       -subj '/CN=localhost' -addext 'subjectAltName=DNS:localhost' -keyout stranger.key -out stranger.pem
   ) >"$scratch/certs.log" 2>&1 || { cat "$scratch/certs.log"; return 1; }
-  "$here/add-wine-root-certificate.sh" "$certs/ca.pem" || return 1
+  timeout 60 "$here/add-wine-root-certificate.sh" "$certs/ca.pem" || return 1
   node "$here/https-test-server.mjs" "$certs" "$scratch/https-ports" >"$scratch/https-server.log" 2>&1 &
   https_server_pid=$!
   for _ in $(seq 100); do [ -s "$scratch/https-ports" ] && break; sleep 0.1; done
@@ -68,7 +68,7 @@ start_https_servers || echo "cannot start the HTTPS test servers: the WinHTTP te
 echo installed >"$scratch/installed.txt"
 # wixl takes the file's path relative to where it runs.
 if (cd "$scratch" && wixl -D InstalledFile=installed.txt -o test-package.msi "$here/test-package.wxs") >"$scratch/wixl.log" 2>&1; then
-  export PLUMWICK_TEST_MSI="$(winepath -w "$scratch/test-package.msi" 2>/dev/null)"
+  export PLUMWICK_TEST_MSI="$(timeout 60 winepath -w "$scratch/test-package.msi" 2>/dev/null)"
 else
   cat "$scratch/wixl.log"
 fi
@@ -77,7 +77,8 @@ failed=0
 run_test() { # EXE LOG_NAME [ARGUMENTS...]
   local test=$1 log="$scratch/$2.log"
   shift 2
-  wine "$build/$test" --gtest_brief=1 "$@" >"$log" 2>&1
+  # A test program that hangs under Wine fails the stage instead of stalling it.
+  timeout 300 wine "$build/$test" --gtest_brief=1 "$@" >"$log" 2>&1
   local status=$?
   cat "$log"
   if [ "$status" -ne 0 ]; then
