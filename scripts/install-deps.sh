@@ -20,6 +20,8 @@ run_packages=(
 test_packages=(
   # the host's unit tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev minisign openssl hyperfine valgrind
+  # the fuzz targets: clang with libFuzzer and its sanitizer runtimes
+  clang-14 libclang-rt-14-dev
   # end-to-end and browser tests
   x11-xserver-utils wmctrl dbus-x11 gnome-keyring webkit2gtk-driver xserver-xorg-video-dummy trayer
   chromium

@@ -17,11 +17,12 @@ scripts/install-node-packages.sh ui server
 # The updater of this build checks the reference server's HTTPS listener and
 # trusts the development authority and signing key made once under the
 # server's data folder; a packaged release keeps the built-in endpoint, key
-# and the system's authorities.
+# and the system's authorities. Only a test build may trust another
+# authority, so this development build is one.
 data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/com.corvale.plumwick-pet-server"
 https_port=4781
 mapfile -t updater_settings < <(scripts/make-update-fixture.sh "$data_dir/development-tls" "$https_port")
-cmake -S host -B build/release -DCMAKE_BUILD_TYPE=Release -DPLUMWICK_TESTS=OFF "${updater_settings[@]}" >/dev/null
+cmake -S host -B build/release -DCMAKE_BUILD_TYPE=Release -DPLUMWICK_TESTS=OFF -DPLUMWICK_TEST_AUTOMATION=ON "${updater_settings[@]}" >/dev/null
 cmake --build build/release -j"$(nproc)" --target plumwick-pet
 pet="$root/build/release/src/platform/linux/plumwick-pet"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: host unit tests
-# (under AddressSanitizer and UndefinedBehaviorSanitizer), the page's unit
+# (under AddressSanitizer and UndefinedBehaviorSanitizer) and fuzz targets, the page's unit
 # and browser tests, the reference server's tests and the end-to-end tests
 # on the real program under Xvfb. Each suite runs even when an earlier one
 # failed; the exit code is non-zero if any failed.
@@ -36,8 +36,13 @@ page_build() { (cd ui && npm run --silent build); }
 host_unit_tests() {
   cmake -S host -B build/asan -DPLUMWICK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DPLUMWICK_BUILD_PAGE=OFF >/dev/null &&
     cmake --build build/asan -j"$jobs" &&
-    ctest --test-dir build/asan --output-on-failure -j"$jobs"
+    # Every sanitizer report fails its test, leaks included.
+    ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1 \
+      UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      ctest --test-dir build/asan --output-on-failure -j"$jobs"
 }
+# The libFuzzer targets (clang): every committed corpus replayed, then each target 30 s.
+host_fuzzing() { scripts/fuzz.sh --ci; }
 page_unit_tests() { (cd ui && npm run --silent typecheck && npm test --silent); }
 page_browser_tests() { (cd ui && npm run --silent test:browser); }
 pet_art_tests() { (cd tools/pet-art && npm run --silent typecheck && npm test --silent); }
@@ -46,6 +51,7 @@ end_to_end_tests() { PLUMWICK_BUILD_PAGE=OFF e2e/build.sh && (cd e2e && npm run 
 
 suite "page build" page_build
 suite "host unit tests" host_unit_tests
+suite "host fuzzing" host_fuzzing
 suite "page unit tests" page_unit_tests
 suite "page browser tests" page_browser_tests
 suite "pet art generator tests" pet_art_tests

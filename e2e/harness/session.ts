@@ -21,7 +21,11 @@ export interface SessionOptions {
   /** Xvfb (the default), or Xorg with the dummy driver and one output per monitor (needs root). */
   desktop?: DesktopOptions | { monitors: DummyMonitor[] };
   /** The reference server on a free port with a fresh data file, and a token for each of these logins. */
-  server?: { tokensFor?: string[] };
+  server?: {
+    tokensFor?: string[];
+    /** More options for the server's `start`, made when the server starts. */
+    args?: () => string[] | Promise<string[]>;
+  };
   /** The program as the set-up starts it, or `false` when the test starts it with `startProgram`. */
   program?: SessionProgramOptions | false;
 }
@@ -136,7 +140,10 @@ export function useSession(options: SessionOptions = {}): Session {
   beforeAll(async () => {
     desktop = 'monitors' in wanted ? await startMultiMonitorDesktop(wanted.monitors) : await startDesktop(wanted);
     if (options.server) {
-      server = await startServerProcess({ spawn: (command, args, spawnOptions) => start(command, args, spawnOptions).child });
+      server = await startServerProcess({
+        args: await options.server.args?.(),
+        spawn: (command, args, spawnOptions) => start(command, args, spawnOptions).child,
+      });
       for (const login of options.server.tokensFor ?? []) tokens[login] = await server.token(login);
     }
     if (options.program !== false) await session.startProgram(options.program);

@@ -19,6 +19,10 @@ export const updatePath = '/api/pet/update/linux/x86_64/0.8.6';
 export interface Reply {
   status: number;
   body?: string | Buffer;
+  /** Announce the whole body, send half of it and drop the connection. */
+  cutShort?: boolean;
+  /** Sent as the Location header. */
+  location?: string;
 }
 
 export interface UpdateServer {
@@ -39,7 +43,13 @@ export async function startUpdateServer(): Promise<UpdateServer> {
       const path = (request.url ?? '/').split('?')[0];
       requests.push({ path, headers: request.headers });
       const reply = routes.get(path) ?? { status: 404, body: 'not found' };
-      response.writeHead(reply.status);
+      if (reply.cutShort) {
+        const body = Buffer.from(reply.body ?? '');
+        response.writeHead(reply.status, { 'Content-Length': body.length });
+        response.write(body.subarray(0, body.length / 2), () => response.destroy());
+        return;
+      }
+      response.writeHead(reply.status, reply.location ? { Location: reply.location } : {});
       response.end(reply.status === 204 ? undefined : reply.body);
     },
   );
@@ -111,6 +121,14 @@ export function tarGz(entries: TarEntry[]): Buffer {
   }
   blocks.push(Buffer.alloc(1024));
   return gzipSync(Buffer.concat(blocks));
+}
+
+/** A package of the per-user installation that names itself `version`, with `program` as its program. */
+export function packageOf(version: string, program = '#!/bin/sh\n'): Buffer {
+  return tarGz([
+    { path: 'bin/plumwick-pet', content: program, mode: 0o755 },
+    { path: 'share/plumwick-pet/version', content: `${version}\n` },
+  ]);
 }
 
 /** Copies the test build into `<folder>/plumwick-pet/bin/plumwick-pet`, as a per-user installation. */

@@ -10,6 +10,10 @@ export interface PageDriver {
   /** Like execute, for a body that awaits: `return await …` works. */
   executeAsync<T>(script: string, ...args: unknown[]): Promise<T>;
   url(): Promise<string>;
+  /** Clicks the first element matching `selector` as WebDriver does: a click the page takes for the user's. */
+  click(selector: string): Promise<void>;
+  /** The page as WebDriver draws it: a PNG, transparent where the page draws nothing. */
+  screenshot(): Promise<Buffer>;
   close(): Promise<void>;
 }
 
@@ -50,6 +54,11 @@ export async function attachDriver(program: Program): Promise<PageDriver> {
         return value as never;
       }),
     url: () => request('GET', `${path}/url`) as Promise<string>,
+    async click(selector) {
+      const found = (await request('POST', `${path}/element`, { using: 'css selector', value: selector })) as Record<string, string>;
+      await request('POST', `${path}/element/${Object.values(found)[0]}/click`, {});
+    },
+    screenshot: async () => Buffer.from((await request('GET', `${path}/screenshot`)) as string, 'base64'),
     async close() {
       await request('DELETE', path).catch(() => {});
       await driver.stop();

@@ -4,7 +4,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { sleep, waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
 import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
-import { installPerUser, sign, startUpdateServer, tarGz, updatePath, type UpdateServer } from '../harness/updater-fixture';
+import { installPerUser, packageOf, sign, startUpdateServer, updatePath, type UpdateServer } from '../harness/updater-fixture';
 
 // "检查更新" and "安装更新" in the settings panel, against the updater's HTTPS test server.
 describe('update from the settings panel', () => {
@@ -34,10 +34,7 @@ describe('update from the settings panel', () => {
 
   it('offers a signed package, installs it, and the new version starts', async () => {
     const marker = join(session.desktop.home, 'new-version-started');
-    const body = tarGz([
-      { path: 'bin/', type: 'directory' },
-      { path: 'bin/plumwick-pet', content: `#!/bin/sh\necho "$0" > '${marker}'\n`, mode: 0o755 },
-    ]);
+    const body = packageOf('0.8.7', `#!/bin/sh\necho "$0" > '${marker}'\n`);
     updates.route('/p-0.8.7.tar.gz', { status: 200, body });
     updates.route(updatePath, {
       status: 200,

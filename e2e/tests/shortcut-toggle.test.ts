@@ -84,3 +84,26 @@ describe('the global shortcut Ctrl+Shift+P', () => {
     await waitMapped(true);
   });
 });
+
+// The shortcut is bound to the key where a US keyboard has P, so a layout
+// without a Latin p still starts, and the same key toggles the pet.
+describe.each([
+  ['ru', 'Cyrillic_ze'],
+  ['gr', 'Greek_pi'],
+])('the global shortcut with only the %s layout', (layout, keyOfP) => {
+  const session = useSession({ desktop: { windowManager: true }, program: false });
+  const { waitMapped, xdotool } = session;
+
+  beforeAll(async () => {
+    await run('setxkbmap', [layout], session.desktop.env);
+    await session.startProgram({ page: false });
+    await waitMapped(true);
+  });
+
+  it('starts and toggles the pet with the same physical key', async () => {
+    await xdotool('key', `ctrl+shift+${keyOfP}`);
+    await waitMapped(false);
+    await xdotool('key', `ctrl+shift+${keyOfP}`);
+    await waitMapped(true);
+  });
+});

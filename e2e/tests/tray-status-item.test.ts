@@ -68,7 +68,7 @@ describe('the tray as a D-Bus status item', () => {
     expect(await mapped()).toBe(true);
   });
 
-  it('exports the eleven items with their labels and enabled flags', async () => {
+  it('exports the items with their labels and enabled flags, and the do-not-disturb submenu', async () => {
     const layout = await menuLayout(watcher, service, '/MenuBar');
     expect(layout.properties['children-display']).toBe('submenu');
     const items = layout.children.map((node: MenuNode) => [node.id, node.properties.label, node.properties.enabled]);
@@ -77,13 +77,22 @@ describe('the tray as a D-Bus status item', () => {
       [2, '任务面板', true],
       [3, 'AI 对话', true],
       [4, '今日简报', true],
-      [5, '设置', true],
-      [6, '控制后台', true],
-      [7, DIVIDER, false],
-      [8, '迷你模式', true],
-      [9, '隐藏宠物', true],
-      [10, DIVIDER, false],
-      [11, '退出', true],
+      [5, '消息记录', true],
+      [6, '设置', true],
+      [7, '控制后台', true],
+      [8, DIVIDER, false],
+      [9, '迷你模式', true],
+      [10, '免打扰', true],
+      [14, '隐藏宠物', true],
+      [15, DIVIDER, false],
+      [16, '退出', true],
+    ]);
+    const quiet = layout.children.find((node: MenuNode) => node.id === 10)!;
+    expect(quiet.properties['children-display']).toBe('submenu');
+    expect(quiet.children.map((node: MenuNode) => [node.id, node.properties.label])).toEqual([
+      [11, '1 小时'],
+      [12, '到明早 8:00'],
+      [13, '恢复提醒'],
     ]);
   });
 
@@ -92,9 +101,10 @@ describe('the tray as a D-Bus status item', () => {
     [2, 'tasks'],
     [3, 'chat'],
     [4, 'briefing'],
-    [5, 'settings'],
-    [6, 'web'],
-    [8, 'mini'],
+    [5, 'history'],
+    [6, 'settings'],
+    [7, 'web'],
+    [9, 'mini'],
   ])('item %i shows the pet, then tells the page "%s"', async (id, action) => {
     await call('Activate', 'ii', [0, 0]);
     await waitMapped(false);
@@ -109,11 +119,27 @@ describe('the tray as a D-Bus status item', () => {
     expect(events).toEqual([['tray-action', action]]);
   });
 
+  it('tells the page a do-not-disturb choice and leaves a hidden pet hidden', async () => {
+    await waitMapped(true);
+    await call('Activate', 'ii', [0, 0]);
+    await waitMapped(false);
+    await takeHostEvents(session.page);
+    await clickMenuItem(watcher, service, '/MenuBar', 11);
+    const events = await waitFor('the tray action in the page', async () => {
+      const got = await takeHostEvents(session.page);
+      return got.length ? got : undefined;
+    });
+    expect(events).toEqual([['tray-action', 'dnd-1h']]);
+    expect(await mapped()).toBe(false);
+    await call('Activate', 'ii', [0, 0]);
+    await waitMapped(true);
+  });
+
   it('hides the pet on 隐藏宠物 and ignores the dividers, without telling the page', async () => {
     await waitMapped(true);
     await takeHostEvents(session.page);
-    for (const divider of [7, 10]) await clickMenuItem(watcher, service, '/MenuBar', divider);
-    await clickMenuItem(watcher, service, '/MenuBar', 9);
+    for (const divider of [8, 15]) await clickMenuItem(watcher, service, '/MenuBar', divider);
+    await clickMenuItem(watcher, service, '/MenuBar', 14);
     await waitMapped(false);
     await sleep(500);
     expect(await takeHostEvents(session.page)).toEqual([]);
@@ -122,7 +148,7 @@ describe('the tray as a D-Bus status item', () => {
 
   it('ends the program with exit code 0 on 退出, without telling the page', async () => {
     await takeHostEvents(session.page);
-    await clickMenuItem(watcher, service, '/MenuBar', 11);
+    await clickMenuItem(watcher, service, '/MenuBar', 16);
     const exit = await exitWithin(session.program.exited, 10_000);
     expect(exit).toEqual({ code: 0, signal: null });
   });

@@ -106,8 +106,9 @@ describe('without a session bus', () => {
   describe('beside an X system tray', () => {
     const session = useSession({ desktop: { screen: '1280x720' }, program: false });
 
-    it('docks in the X system tray', async () => {
-      session.spawn('trayer', ['--edge', 'bottom', '--align', 'right', '--widthtype', 'request']);
+    it('docks in an X system tray that comes up after it started', async () => {
+      // As a panel at login may: the start must not depend on who is first.
+      session.spawn('sh', ['-c', 'sleep 2; exec trayer --edge bottom --align right --widthtype request']);
       const program = await session.startProgram({ env: noBus, page: false });
       await waitFor('the icon docked in the tray', async () =>
         (await visibleWindows(session.desktop, program.pid)).some((w) => w.width <= 64 && w.height <= 64),

@@ -1,4 +1,6 @@
 import { existsSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import { dirname, join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { waitFor } from '../harness/processes';
@@ -6,6 +8,7 @@ import { useSession } from '../harness/session';
 import {
   foreignKey,
   installPerUser,
+  packageOf,
   sign,
   startUpdateServer,
   tarGz,
@@ -70,6 +73,36 @@ describe('self-update of a per-user installation', () => {
     });
   });
 
+  it('asks nothing over plain http, whether offered or redirected there', async () => {
+    let plainRequests = 0;
+    const plain = createServer((_, response) => {
+      plainRequests += 1;
+      response.end('package');
+    });
+    await new Promise<void>((resolve) => plain.listen(0, '127.0.0.1', resolve));
+    try {
+      const httpUrl = `http://127.0.0.1:${(plain.address() as AddressInfo).port}/p.tar.gz`;
+      const signature = await sign(packageOf('0.8.7'));
+      server.route(updatePath, {
+        status: 200,
+        body: JSON.stringify({ version: '0.8.7', platforms: { 'linux-x86_64': { url: httpUrl, signature } } }),
+      });
+      const offered = await updaterCall(session.page, 'updater:check');
+      expect(offered).toMatchObject({ ok: false, error: expect.stringContaining('not an https address') });
+
+      server.route('/to-http.tar.gz', { status: 302, body: '', location: httpUrl });
+      const found = await offer('0.8.7', '/to-http.tar.gz', signature);
+      const id = (found?.value as { id: number }).id;
+      const redirected = await updaterCall(session.page, 'updater:download_and_install', { id });
+      expect(redirected?.ok).toBe(false);
+      expect(plainRequests).toBe(0);
+      expect(running()).toBe(true);
+      expect(beside()).toEqual(['plumwick-pet']);
+    } finally {
+      plain.close();
+    }
+  });
+
   it.each([
     ['a download that fails', async () => ({ path: '/gone.tar.gz', signature: await sign('x') }), 'Download request failed with status: 404'],
     [
@@ -98,6 +131,24 @@ describe('self-update of a per-user installation', () => {
         return { path: '/corrupt.tar.gz', signature: Buffer.from('untrusted comment: nothing\n').toString('base64') };
       },
       'not a minisign signature file',
+    ],
+    [
+      'a correctly signed older release offered as 0.8.7',
+      async () => {
+        const body = packageOf('0.8.5');
+        server.route('/replayed.tar.gz', { status: 200, body });
+        return { path: '/replayed.tar.gz', signature: await sign(body) };
+      },
+      'the update holds version 0.8.5, not the version offered',
+    ],
+    [
+      'a download cut short',
+      async () => {
+        const body = packageOf('0.8.7');
+        server.route('/cut.tar.gz', { status: 200, body, cutShort: true });
+        return { path: '/cut.tar.gz', signature: await sign(body) };
+      },
+      'Download failed',
     ],
     [
       'an archive whose entry leaves its folder',
@@ -133,18 +184,20 @@ describe('self-update of a per-user installation', () => {
       { path: 'bin/', type: 'directory' },
       { path: 'bin/plumwick-pet', content: newProgram, mode: 0o755 },
       { path: 'share/plumwick-pet/notes.txt', content: '0.8.7' },
+      { path: 'share/plumwick-pet/version', content: '0.8.7\n' },
     ]);
     server.route('/plumwick-pet-0.8.7-linux-x86_64.tar.gz', { status: 200, body });
     const found = await offer('0.8.7', '/plumwick-pet-0.8.7-linux-x86_64.tar.gz', await sign(body));
     const id = (found?.value as { id: number }).id;
 
-    // The page may or may not hear back before the program ends.
-    void updaterCall(session.page, 'updater:download_and_install', { id }).catch(() => null);
+    // A successful install does not answer: the program ends.
+    const answer = updaterCall(session.page, 'updater:download_and_install', { id }, 60_000).catch(() => null);
     expect(await session.program.exited).toEqual({ code: 0, signal: null });
     await waitFor('the new version to start', () => existsSync(marker) && readFileSync(marker, 'utf8').length > 0, 15_000);
     expect(readFileSync(marker, 'utf8').trim()).toBe(installed.executable);
     expect(readFileSync(installed.executable, 'utf8')).toBe(newProgram);
     expect(readFileSync(join(installed.installation, 'share/plumwick-pet/notes.txt'), 'utf8')).toBe('0.8.7');
     expect(beside()).toEqual(['plumwick-pet']);
+    expect(await answer).toBeNull();
   });
 });

@@ -10,6 +10,7 @@ import { authenticator } from './http/authenticate.js';
 import { API_PREFIX, type AppContext } from './http/context.js';
 import { installErrorHandling } from './http/errors.js';
 import { answerTooLargeBodies } from './http/tooLarge.js';
+import type { HostileAnswers } from './hostile/hostileAnswers.js';
 import { EventHub } from './live/eventHub.js';
 import { publicAuthRoutes, sessionRoutes } from './routes/auth.js';
 import { consoleRoutes } from './routes/console.js';
@@ -36,6 +37,8 @@ export interface ServerOptions {
   eventPollMs?: number;
   /** How often open tasks are checked for deadlines within the next day. */
   deadlineScanMs?: number;
+  /** Rewrites every API answer and live event into hostile data. */
+  hostile?: HostileAnswers;
 }
 
 export function buildServer(options: ServerOptions): { app: FastifyInstance; context: AppContext } {
@@ -50,12 +53,14 @@ export function buildServer(options: ServerOptions): { app: FastifyInstance; con
     signIn: new SignInAttempts(clock, options.signInLifetimeMs ?? 5 * 60_000),
     heartbeatMs: options.streamHeartbeatMs ?? 15_000,
     updatesDir: options.updatesDir,
+    eventText: options.hostile ? (event) => options.hostile!.text(event) : JSON.stringify,
   };
 
   // Event streams never go idle, so closing must not wait for connections to drain.
   const app = Fastify({ logger: options.logger ?? false, bodyLimit: BODY_LIMIT, forceCloseConnections: true });
   installErrorHandling(app);
   answerTooLargeBodies(app, BODY_LIMIT);
+  options.hostile?.install(app, API_PREFIX);
   app.register(cors, {
     origin: ALLOWED_ORIGINS,
     methods: ['GET', 'POST'],

@@ -5,6 +5,7 @@ import { defaultDataFile } from './config/paths.js';
 const USAGE = `usage: main.ts <command> [options]
   start [--host 127.0.0.1] [--port 4780] [--data <file>] [--updates <folder>] [--seed-large <n>] [--log]
         [--https-port <n>] [--tls <folder>]
+        [--hostile <seed> [--canary <url>]]   answers with hostile data generated from <seed>
   token <user-login-or-id> [--data <file>]     prints "<user id> <token>"
   revoke <user-login-or-id> [--data <file>]    revokes all of the user's tokens
   ${DEMO_USAGE.replaceAll('\n', '\n  ')}
@@ -30,6 +31,8 @@ async function main(argv: string[]): Promise<number> {
       log: { type: 'boolean', default: false },
       'https-port': { type: 'string' },
       tls: { type: 'string' },
+      hostile: { type: 'string' },
+      canary: { type: 'string' },
       help: { type: 'boolean', short: 'h' },
     },
   });
@@ -52,6 +55,8 @@ async function main(argv: string[]): Promise<number> {
         log: values.log,
         httpsPort: wholeNumber(values['https-port'], 'https-port', 0, 65535),
         tlsDir: values.tls,
+        hostileSeed: wholeNumber(values.hostile, 'hostile', 0, 2 ** 32 - 1),
+        canary: values.canary,
       });
       return -1;
     }

@@ -47,7 +47,8 @@ void add_updater_builtins(HandlerTable& table, Application& app, updater::Update
     table["updater:check"] = [&updater, &jobs](const Json& a) -> Result<Json> {
         auto request = request_id(a, "updater:check");
         if (!request) return request.error();
-        jobs.start(*request, [&updater](std::stop_token stop) { return updater.check(stop); });
+        jobs.start(updater::UpdateOperation::check, *request, updater::Answer::always,
+                   [&updater](std::stop_token stop) { return updater.check(stop); });
         return Json(nullptr);
     };
     table["updater:download_and_install"] = [&app, &updater, &jobs](const Json& a) -> Result<Json> {
@@ -55,12 +56,14 @@ void add_updater_builtins(HandlerTable& table, Application& app, updater::Update
         if (!request) return request.error();
         auto id = args::u64(a, "id", "updater:download_and_install");
         if (!id) return id.error();
-        jobs.start(*request, [&app, &updater, id = *id, request = *request](std::stop_token stop) -> Result<Json> {
-            ProgressEvents progress(app, request);
-            if (Status installed = updater.download_and_install(id, progress, stop); !installed)
-                return installed.error();
-            return Json(nullptr);
-        });
+        // A successful install ends the program and does not answer.
+        jobs.start(updater::UpdateOperation::download_and_install, *request, updater::Answer::on_failure,
+                   [&app, &updater, id = *id, request = *request](std::stop_token stop) -> Result<Json> {
+                       ProgressEvents progress(app, request);
+                       if (Status installed = updater.download_and_install(id, progress, stop); !installed)
+                           return installed.error();
+                       return Json(nullptr);
+                   });
         return Json(nullptr);
     };
 }

@@ -24,7 +24,12 @@ Result<Json> CallRouter::handle(const CallOrigin& origin, std::string_view messa
 
     auto kind_it = envelope.find("kind");
     const std::string kind = kind_it != envelope.end() && kind_it->is_string() ? kind_it->get<std::string>() : "";
-    if (kind == "command") return run(commands_, "command", name, args);
+    // Commands act on the user's account and machine: only our own page may
+    // call them, even if some other document ever got into the window.
+    if (kind == "command") {
+        if (!origin.shows_embedded_page) return Error{"command `" + name + "` not allowed"};
+        return run(commands_, "command", name, args);
+    }
     if (kind == "builtin") {
         if (!builtin_permitted(name, origin)) return Error{"operation `" + name + "` not allowed"};
         return run(builtins_, "operation", name, args);

@@ -1,6 +1,7 @@
 #include "channel/event_hub.hpp"
 
 #include <algorithm>
+#include <map>
 
 namespace plumwick {
 
@@ -10,7 +11,7 @@ void EventHub::publish(std::string_view event, const Json& payload) {
         sink_.deliver(event, payload_json);
         return;
     }
-    if (pending_.size() == kQueueLimit) pending_.pop_front();
+    if (pending_.size() == kQueueLimit) drop_oldest_of_commonest_name();
     pending_.push_back({std::string(event), std::move(payload_json)});
 }
 
@@ -24,6 +25,14 @@ void EventHub::listen(std::string_view event) {
             still_pending.push_back(std::move(p));
     }
     pending_.swap(still_pending);
+}
+
+void EventHub::drop_oldest_of_commonest_name() {
+    std::map<std::string_view, size_t> counts;
+    for (const Pending& p : pending_) ++counts[p.event];
+    const auto commonest = std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; });
+    const std::string name(commonest->first);
+    pending_.erase(std::ranges::find(pending_, name, &Pending::event));
 }
 
 void EventHub::unlisten(std::string_view event) {

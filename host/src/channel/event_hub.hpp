@@ -17,8 +17,10 @@ public:
 };
 
 // Hands host events to the page. An event whose name the page does not
-// listen to yet is kept (the newest kQueueLimit) and delivered when the page
-// starts listening, so events sent while the page loads are not lost.
+// listen to yet is kept and delivered when the page starts listening, so
+// events sent while the page loads are not lost. At most kQueueLimit are
+// kept; when full, the oldest event of the name holding most places goes,
+// so a flood of one event cannot push out the others.
 // Used from the event loop only.
 class EventHub {
 public:
@@ -38,6 +40,8 @@ private:
         std::string event;
         std::string payload_json;
     };
+
+    void drop_oldest_of_commonest_name();
 
     PageEventSink& sink_;
     std::set<std::string, std::less<>> listened_;

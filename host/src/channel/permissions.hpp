@@ -12,8 +12,8 @@ struct CallOrigin {
 };
 
 // Built-in shell operations, named `facility:operation`, that the page may
-// use; every other built-in is refused. The host's own commands are not
-// gated.
+// use; every other built-in is refused. The host's own commands are open to
+// any window showing the embedded page (see CallRouter).
 bool builtin_in_permission_table(std::string_view name);
 
 // True when `origin` may call the built-in `name`: it must be in the table

@@ -4,6 +4,7 @@ namespace plumwick {
 
 class Application;
 class MonitorClock;
+struct FullscreenState;
 struct ClickThroughSettings;
 struct InputActivityState;
 
@@ -14,6 +15,7 @@ struct CommandContext {
     ClickThroughSettings& click_through;
     const InputActivityState& input_activity;
     MonitorClock& clock;
+    FullscreenState& fullscreen;
 };
 
 } // namespace plumwick

@@ -2,6 +2,8 @@
 
 namespace plumwick {
 
+PageSource embedded_page() { return {"plumwick://pet/index.html", "plumwick://pet"}; }
+
 bool is_page_uri(std::string_view uri, const PageSource& source) {
     if (!uri.starts_with(source.origin)) return false;
     std::string_view rest = uri.substr(source.origin.size());

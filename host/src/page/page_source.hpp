@@ -15,6 +15,9 @@ struct PageSource {
 // Chosen at build time.
 PageSource page_source();
 
+// The embedded files' origin: the host's own secure URI scheme.
+PageSource embedded_page();
+
 // True when `uri` is a page of `source`'s origin.
 bool is_page_uri(std::string_view uri, const PageSource& source);
 

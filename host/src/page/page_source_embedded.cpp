@@ -4,6 +4,6 @@ namespace plumwick {
 
 // The page's files are served from the executable through the host's own
 // secure URI scheme.
-PageSource page_source() { return {"plumwick://pet/index.html", "plumwick://pet"}; }
+PageSource page_source() { return embedded_page(); }
 
 } // namespace plumwick

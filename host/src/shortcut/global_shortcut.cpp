@@ -1,5 +1,6 @@
 #include "shortcut/global_shortcut.hpp"
 
+#include "fullscreen/fullscreen_state.hpp"
 #include "window/window_routines.hpp"
 
 namespace plumwick {
@@ -26,9 +27,9 @@ std::optional<ShortcutState> ShortcutKeyTracker::key_up() {
     return ShortcutState::released;
 }
 
-Status register_toggle_shortcut(Application& app, GlobalShortcuts& shortcuts) {
-    return shortcuts.register_shortcut(kToggleShortcut, [&app](ShortcutState state) {
-        if (state == ShortcutState::pressed) toggle_pet_window(app);
+Status register_toggle_shortcut(Application& app, const FullscreenState& state, GlobalShortcuts& shortcuts) {
+    return shortcuts.register_shortcut(kToggleShortcut, [&app, &state](ShortcutState key) {
+        if (key == ShortcutState::pressed) toggle_or_call_back_pet(app, state);
     });
 }
 

@@ -10,6 +10,7 @@
 namespace plumwick {
 
 class Application;
+struct FullscreenState;
 
 enum class ShortcutModifier : uint8_t { control = 1, shift = 2, alt = 4, super = 8 };
 
@@ -53,6 +54,6 @@ private:
 inline constexpr Shortcut kToggleShortcut{ShortcutModifier::control | ShortcutModifier::shift, 'P'};
 
 // Registers Ctrl+Shift+P: each press toggles the pet window, a release does nothing.
-Status register_toggle_shortcut(Application& app, GlobalShortcuts& shortcuts);
+Status register_toggle_shortcut(Application& app, const FullscreenState& state, GlobalShortcuts& shortcuts);
 
 } // namespace plumwick

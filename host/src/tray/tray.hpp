@@ -10,12 +10,15 @@
 namespace plumwick {
 
 class Application;
+struct FullscreenState;
 
-// One plain text item of the tray menu.
+// One plain text item of the tray menu. An item whose `parent` names another
+// sits in that item's submenu; the list keeps a submenu's items after it.
 struct TrayMenuItem {
     std::string_view id;
     std::string_view label;
     bool enabled;
+    std::string_view parent = {};
 };
 
 enum class TrayMouseButton { left, middle, right };
@@ -45,19 +48,21 @@ public:
     virtual Status create(const TrayDefinition& definition) = 0;
 };
 
-// The eleven items of the tray menu, top to bottom.
+// The items of the tray menu, top to bottom, a submenu's items after it.
 std::span<const TrayMenuItem> tray_menu_items();
 
 // What choosing an item does: forwarded ids show the pet and then tell the
-// page with `tray-action`; `hide` and `quit` are handled here; anything
+// page with `tray-action`; the do-not-disturb choices only tell the page (a
+// hidden pet stays hidden); `hide` and `quit` are handled here; anything
 // else does nothing.
 void handle_tray_menu_choice(Application& app, std::string_view item_id);
 
-// The left button's release over the icon toggles the pet; every other
-// notification is ignored (the right button's menu is the backend's job).
-void handle_tray_icon_event(Application& app, const TrayIconEvent& event);
+// The left button's release over the icon toggles the pet (see
+// toggle_or_call_back_pet); every other notification is ignored (the right
+// button's menu is the backend's job).
+void handle_tray_icon_event(Application& app, const FullscreenState& state, const TrayIconEvent& event);
 
 // Puts up the icon with the menu and both handlers bound to `app`.
-Status build_tray(Application& app, TrayHost& host);
+Status build_tray(Application& app, const FullscreenState& state, TrayHost& host);
 
 } // namespace plumwick

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -25,17 +26,28 @@ public:
     virtual void finished() = 0;
 };
 
-// Which address schemes a request may use, redirects included.
-enum class AllowedSchemes { https, http_and_https };
+// Takes the body of a successful answer as it arrives, instead of memory.
+class BodySink {
+public:
+    virtual ~BodySink() = default;
+    // An error stops the transfer and becomes its error.
+    virtual Status write(std::span<const uint8_t> chunk) = 0;
+};
 
 struct HttpRequest {
     std::string url;
     std::string accept; // the only header sent besides what HTTP itself needs
-    AllowedSchemes schemes = AllowedSchemes::https;
+    // A successful answer's body may not be longer; a longer one, announced
+    // or not, ends the transfer with an error.
+    uint64_t max_body_bytes = 1 << 20;
+    // Where a successful answer's body goes; null keeps it in `HttpResponse::body`.
+    BodySink* sink = nullptr;
 };
 
-// Plain GET requests. Answers any status; fails only when no answer came
-// (network, TLS, a cancelled transfer).
+// Plain GET requests over https only, redirects included: an http address is
+// refused before anything is sent. Answers any status; fails when no answer
+// came (network, TLS, a cancelled transfer) or the body broke the request's
+// limit or its sink failed.
 class HttpClient {
 public:
     virtual ~HttpClient() = default;

@@ -1,5 +1,6 @@
 #include "updater/manifest.hpp"
 
+#include "updater/endpoint.hpp"
 #include "updater/rfc3339.hpp"
 
 namespace plumwick::updater {
@@ -75,8 +76,12 @@ Result<UpdateOffer> parse_manifest(std::string_view text, std::span<const std::s
     if (!entry) return entry.error();
     auto url = required_string(**entry, "url");
     if (!url) return url.error();
+    // Only https: a plain download would show every listener what is being
+    // installed, and a redirect away from https is refused the same way.
+    if (!is_https_url(*url)) return invalid("url", "not an https address: " + *url);
     auto signature = required_string(**entry, "signature");
     if (!signature) return signature.error();
+    if (signature->empty()) return invalid("signature", "it is empty");
     offer.url = std::move(*url);
     offer.signature = std::move(*signature);
     offer.raw = std::move(manifest);

@@ -24,7 +24,8 @@ struct UpdateOffer {
 
 // Reads the update endpoint's JSON answer. The download comes from the first
 // of `platform_keys` present in `platforms`, or from the top-level `url` and
-// `signature` when there is no `platforms` object.
+// `signature` when there is no `platforms` object; `url` must be https and
+// `signature` non-empty.
 Result<UpdateOffer> parse_manifest(std::string_view text, std::span<const std::string> platform_keys);
 
 } // namespace plumwick::updater

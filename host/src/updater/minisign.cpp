@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,22 +63,22 @@ std::string hex_id(const MinisignKey::KeyId& id) {
 }
 
 // The parts of a signature file.
-struct Signature {
+struct ParsedSignature {
     bool prehashed = false;
     MinisignKey::KeyId key_id{};
     std::array<uint8_t, crypto_sign_BYTES> signature{};
-    std::string_view trusted_comment;
+    std::string trusted_comment;
     std::array<uint8_t, crypto_sign_BYTES> global_signature{};
 };
 
-Result<Signature> parse_signature(std::string_view file) {
+Result<ParsedSignature> parse_signature(std::string_view file) {
     auto text = lines(file);
     if (text.size() < 4 || !text[0].starts_with(kUntrustedPrefix) || !text[2].starts_with(kTrustedPrefix))
         return Error{"the signature is not a minisign signature file"};
     auto line = base64_decode(text[1], "the signature line");
     if (!line) return line.error();
     if (line->size() != 2 + 8 + crypto_sign_BYTES) return Error{"the signature line has the wrong length"};
-    Signature sig;
+    ParsedSignature sig;
     if (line->at(0) == 'E' && line->at(1) == 'd') {
         sig.prehashed = false;
     } else if (line->at(0) == 'E' && line->at(1) == 'D') {
@@ -114,7 +115,9 @@ Result<MinisignKey> MinisignKey::from_base64_key_file(std::string_view base64) {
     return result;
 }
 
-Status MinisignKey::verify(std::span<const uint8_t> data, std::string_view signature_base64) const {
+struct MinisignKey::Signature : ParsedSignature {};
+
+Result<MinisignKey::Signature> MinisignKey::signature_for_this_key(std::string_view signature_base64) const {
     if (!sodium_ready()) return Error{"the cryptography library could not start"};
     auto file = base64_decode(signature_base64, "the signature");
     if (!file) return file.error();
@@ -123,22 +126,56 @@ Status MinisignKey::verify(std::span<const uint8_t> data, std::string_view signa
     if (sig->key_id != id_)
         return Error{"the signature was made with another key (key id " + hex_id(sig->key_id) + ", expected " +
                      hex_id(id_) + ")"};
+    return Signature{std::move(*sig)};
+}
 
-    std::array<uint8_t, crypto_generichash_BYTES_MAX> digest{};
-    std::span<const uint8_t> message = data;
-    if (sig->prehashed) {
-        crypto_generichash(digest.data(), digest.size(), data.data(), data.size(), nullptr, 0);
-        message = digest;
-    }
-    if (crypto_sign_verify_detached(sig->signature.data(), message.data(), message.size(), public_key_.data()) != 0)
+// `message`: the signed data itself, or its BLAKE2b-512 digest for a prehashed signature.
+Status MinisignKey::check(const Signature& sig, std::span<const uint8_t> message) const {
+    if (crypto_sign_verify_detached(sig.signature.data(), message.data(), message.size(), public_key_.data()) != 0)
         return Error{"the signature does not match the downloaded file"};
 
-    std::vector<uint8_t> global(sig->signature.begin(), sig->signature.end());
-    global.insert(global.end(), sig->trusted_comment.begin(), sig->trusted_comment.end());
-    if (crypto_sign_verify_detached(sig->global_signature.data(), global.data(), global.size(), public_key_.data()) !=
+    std::vector<uint8_t> global(sig.signature.begin(), sig.signature.end());
+    global.insert(global.end(), sig.trusted_comment.begin(), sig.trusted_comment.end());
+    if (crypto_sign_verify_detached(sig.global_signature.data(), global.data(), global.size(), public_key_.data()) !=
         0)
         return Error{"the signature's trusted comment has been altered"};
     return success();
+}
+
+Status MinisignKey::verify(std::span<const uint8_t> data, std::string_view signature_base64) const {
+    auto sig = signature_for_this_key(signature_base64);
+    if (!sig) return sig.error();
+    if (!sig->prehashed) return check(*sig, data);
+    std::array<uint8_t, crypto_generichash_BYTES_MAX> digest{};
+    crypto_generichash(digest.data(), digest.size(), data.data(), data.size(), nullptr, 0);
+    return check(*sig, digest);
+}
+
+Status MinisignKey::verify_file(const std::filesystem::path& path, std::string_view signature_base64) const {
+    auto sig = signature_for_this_key(signature_base64);
+    if (!sig) return sig.error();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Error{"cannot read the download " + path.string()};
+    std::vector<uint8_t> piece(1 << 16);
+    auto read_piece = [&] {
+        in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+        return static_cast<size_t>(in.gcount());
+    };
+    if (!sig->prehashed) {
+        // A legacy signature covers the data itself, so it is read whole; the
+        // download's size limit bounds it.
+        std::vector<uint8_t> data;
+        for (size_t n; (n = read_piece()) > 0;) data.insert(data.end(), piece.begin(), piece.begin() + long(n));
+        if (in.bad()) return Error{"cannot read the download " + path.string()};
+        return check(*sig, data);
+    }
+    crypto_generichash_state state;
+    std::array<uint8_t, crypto_generichash_BYTES_MAX> digest{};
+    crypto_generichash_init(&state, nullptr, 0, digest.size());
+    for (size_t n; (n = read_piece()) > 0;) crypto_generichash_update(&state, piece.data(), n);
+    if (in.bad()) return Error{"cannot read the download " + path.string()};
+    crypto_generichash_final(&state, digest.data(), digest.size());
+    return check(*sig, digest);
 }
 
 } // namespace plumwick::updater

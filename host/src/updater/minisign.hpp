@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string_view>
 
@@ -23,8 +24,15 @@ public:
     // legacy (`Ed`) and prehashed BLAKE2b-512 (`ED`) signatures; the key ids
     // must match and the global signature over the trusted comment must hold.
     Status verify(std::span<const uint8_t> data, std::string_view signature_base64) const;
+    // The same for the file at `path`, read in pieces: a prehashed
+    // signature's file is never held in memory whole.
+    Status verify_file(const std::filesystem::path& path, std::string_view signature_base64) const;
 
 private:
+    struct Signature;
+    Result<Signature> signature_for_this_key(std::string_view signature_base64) const;
+    Status check(const Signature& signature, std::span<const uint8_t> message) const;
+
     KeyId id_{};
     std::array<uint8_t, 32> public_key_{};
 };

@@ -2,6 +2,7 @@
 
 #include "updater/http_client.hpp"
 #include "updater/installer.hpp"
+#include "updater/package_file.hpp"
 #include "window/window_routines.hpp"
 
 #include <array>
@@ -20,7 +21,7 @@ Updater::Updater(UpdaterConfig config, HttpClient& http, Installer& installer, A
 Result<Json> Updater::check(std::stop_token stop) {
     const std::string url = check_url(config_.endpoint, config_.target);
     if (!is_https_url(url)) return Error{"the update endpoint is not an HTTPS address"};
-    auto response = http_.get({url, "application/json", AllowedSchemes::https}, stop);
+    auto response = http_.get({url, "application/json", kMaxManifestBytes}, stop);
     if (!response) return Error{"Update check failed: " + response.error().message};
     if (response->status == 204) return Json(nullptr);
     if (!successful(response->status))
@@ -66,15 +67,20 @@ Status Updater::download_and_install(uint64_t id, DownloadProgress& progress, st
 }
 
 Status Updater::install_offer(const UpdateOffer& offer, DownloadProgress& progress, std::stop_token stop) {
-    auto response = http_.get({offer.url, "application/octet-stream", AllowedSchemes::http_and_https}, stop, &progress);
+    auto path = installer_.new_package_file();
+    if (!path) return path.error();
+    PackageFile package(std::move(*path));
+    auto response = http_.get({offer.url, "application/octet-stream", kMaxPackageBytes, &package},
+                              stop, &progress);
     if (!response) return Error{"Download failed: " + response.error().message};
     if (!successful(response->status))
         return Error{"Download request failed with status: " + std::to_string(response->status)};
+    if (Status stored = package.finish(); !stored) return stored;
     progress.finished();
 
-    if (Status verified = config_.key.verify(response->body, offer.signature); !verified)
+    if (Status verified = config_.key.verify_file(package.path(), offer.signature); !verified)
         return Error{"the update's signature was refused: " + verified.error().message};
-    if (Status installed = installer_.install(response->body); !installed) return installed;
+    if (Status installed = installer_.install(package.path(), offer.version); !installed) return installed;
     quit_program(app_);
     return success();
 }

@@ -32,15 +32,21 @@ struct UpdaterConfig {
 // several threads at once.
 class Updater {
 public:
+    // Far above the real answers (a manifest of a few hundred bytes, a
+    // package of some megabytes), to bound what a hostile server can send.
+    static constexpr uint64_t kMaxManifestBytes = 1 << 20;
+    static constexpr uint64_t kMaxPackageBytes = uint64_t(256) << 20;
+
     Updater(UpdaterConfig config, HttpClient& http, Installer& installer, Application& app);
 
     // The update handle `{id, currentVersion, version, date, body, rawJson}`
     // when the endpoint offers a newer version, else null.
     Result<Json> check(std::stop_token stop = {});
 
-    // Downloads the update a check answered with handle `id`, verifies its
-    // signature, installs it and ends the program with exit code 0. Answers
-    // only when something failed; then nothing has been installed.
+    // Downloads the update a check answered with handle `id` into a file the
+    // installer chose, verifies its signature there, installs it and ends the
+    // program with exit code 0. Answers only when something failed; then
+    // nothing has been installed.
     Status download_and_install(uint64_t id, DownloadProgress& progress, std::stop_token stop = {});
 
 private:

@@ -3,6 +3,7 @@
 #include "core/application.hpp"
 #include "core/identity.hpp"
 #include "core/window.hpp"
+#include "fullscreen/fullscreen_state.hpp"
 
 namespace plumwick {
 
@@ -31,6 +32,12 @@ void toggle_pet_window(Application& app) {
         (void)window->show();
         (void)window->set_focus();
     }
+}
+
+void toggle_or_call_back_pet(Application& app, const FullscreenState& state) {
+    if (!state.pet_suppressed.load()) return toggle_pet_window(app);
+    show_pet_window(app);
+    app.emit("tray-action", Json("show"));
 }
 
 void quit_program(Application& app) {

@@ -95,6 +95,34 @@ TEST_F(UpdaterBuiltins, AnInstallReportsItsDownloadProgressAndEndsTheProgram) {
                                  {{"request", "i"}, {"event", "progress"}, {"chunkLength", 8}},
                                  {{"request", "i"}, {"event", "progress"}, {"chunkLength", 8}},
                                  {{"request", "i"}, {"event", "finished"}}}));
-    EXPECT_EQ(installer.installed.size(), 1u);
+    ASSERT_EQ(installer.installed.size(), 1u);
+    EXPECT_EQ(installer.installed[0].version, "0.8.7");
+    EXPECT_EQ(installer.files_left(), 0u);
     EXPECT_EQ(app.requested_exit, 0);
+    EXPECT_EQ(events("updater-reply").size(), 1u) << "a successful install does not answer";
+}
+
+TEST_F(UpdaterBuiltins, ASecondCallOfAKindStillRunningIsAnsweredAlreadyRunning) {
+    http.silent.insert(kEndpoint);
+    http.answers[kEndpoint] = answer(204, "");
+    ASSERT_TRUE(table.at("updater:check")({{"request", "first"}}));
+    ASSERT_TRUE(table.at("updater:check")({{"request", "second"}}));
+    EXPECT_EQ(events("updater-reply"), std::vector<Json>{Json(
+                                           {{"request", "second"}, {"ok", false}, {"error", "an update check is already running"}})});
+    // A download is another kind, so it runs.
+    ASSERT_TRUE(table.at("updater:download_and_install")({{"request", "d1"}, {"id", 5u}}));
+    jobs.reset(); // stops the silent check
+    EXPECT_EQ(events("updater-reply").size(), 3u);
+
+    jobs.emplace(app);
+    http.silent.clear();
+    ASSERT_TRUE(call("updater:check", {{"request", "after"}}));
+    EXPECT_EQ(events("updater-reply").back(), Json({{"request", "after"}, {"ok", true}, {"value", nullptr}}));
+}
+
+TEST_F(UpdaterBuiltins, AnswersBeyondTheirLimitAreRefused) {
+    http.answers[kEndpoint] = answer(200, std::string(updater::Updater::kMaxManifestBytes + 1, ' '));
+    ASSERT_TRUE(call("updater:check", {{"request", "big"}}));
+    EXPECT_EQ(events("updater-reply").at(0)["error"],
+              "Update check failed: the answer from " + kEndpoint + " is larger than the limit of 1048576 bytes");
 }

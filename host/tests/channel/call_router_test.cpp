@@ -64,11 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{R"({"kind":"command","name":"nope"})", "unknown command `nope`"},
                       MalformedCase{R"({"kind":"command","name":"explode"})", "command `explode` failed: boom"}));
 
-TEST(CallRouter, HostCommandsAreAnsweredWhoeverCalls) {
+TEST(CallRouter, HostCommandsAreAnsweredOnlyToTheEmbeddedPage) {
     auto router = make_router();
-    for (CallOrigin origin : {CallOrigin{"main", false}, CallOrigin{"other", true}}) {
-        EXPECT_TRUE(router.handle(origin, R"({"kind":"command","name":"echo"})"));
-    }
+    EXPECT_TRUE(router.handle(CallOrigin{"main", true}, R"({"kind":"command","name":"echo"})"));
+    EXPECT_TRUE(router.handle(CallOrigin{"other", true}, R"({"kind":"command","name":"echo"})"));
+    for (const char* name : {"echo", "nope"})
+        EXPECT_EQ(error_of(router.handle(CallOrigin{"main", false},
+                                         R"({"kind":"command","name":")" + std::string(name) + R"("})")),
+                  "command `" + std::string(name) + "` not allowed");
 }
 
 TEST(CallRouter, BuiltinsOutsideThePermissionTableAreRefusedEvenWhenProvided) {

@@ -53,3 +53,18 @@ TEST(EventHub, KeepsOnlyTheNewestEventsWhileNobodyListens) {
     ASSERT_EQ(sink.delivered.size(), EventHub::kQueueLimit);
     EXPECT_EQ(sink.delivered.front(), "tick 5");
 }
+
+TEST(EventHub, AFloodOfOneEventDoesNotPushOutTheOthers) {
+    FakePageEventSink sink;
+    EventHub hub(sink);
+    hub.publish("tray-action", "show");
+    for (int i = 0; i < int(EventHub::kQueueLimit) * 3; ++i) hub.publish("input-activity", i);
+    hub.publish("updater-reply", 1);
+    hub.listen("tray-action");
+    hub.listen("updater-reply");
+    hub.listen("input-activity");
+    ASSERT_EQ(sink.delivered.size(), EventHub::kQueueLimit);
+    EXPECT_EQ(sink.delivered[0], "tray-action \"show\"");
+    EXPECT_EQ(sink.delivered[1], "updater-reply 1");
+    EXPECT_EQ(sink.delivered.back(), "input-activity " + std::to_string(EventHub::kQueueLimit * 3 - 1));
+}

@@ -26,13 +26,13 @@ MonitorDescription monitor(std::optional<std::string> name, int32_t x, int32_t y
 
 } // namespace
 
-TEST(CommandTable, HoldsTheNineCommands) {
+TEST(CommandTable, HoldsTheElevenCommands) {
     CommandRig rig;
     std::vector<std::string> names;
     for (const auto& [name, handler] : rig.commands) names.push_back(name);
-    EXPECT_THAT(names, ElementsAre("get_input_activity", "hide_window", "list_monitors", "set_cursor_passthrough",
-                                   "set_passthrough_active", "set_passthrough_mode", "set_pet_to_monitor",
-                                   "show_window", "update_pet_bounds"));
+    EXPECT_THAT(names, ElementsAre("get_fullscreen_state", "get_input_activity", "hide_window", "list_monitors",
+                                   "set_cursor_passthrough", "set_passthrough_active", "set_passthrough_mode",
+                                   "set_pet_suppressed", "set_pet_to_monitor", "show_window", "update_pet_bounds"));
 }
 
 struct BadCall {
@@ -52,6 +52,7 @@ TEST_P(RejectedCall, NamesTheArgumentAndTheCommandAndChangesNothing) {
     EXPECT_THAT(result.error().message, HasSubstr(std::string("`") + GetParam().argument + "`"));
     EXPECT_THAT(result.error().message, HasSubstr(GetParam().command));
     EXPECT_EQ(rig.stored(), before);
+    EXPECT_FALSE(rig.fullscreen.pet_suppressed);
     EXPECT_THAT(rig.app.pet.calls, IsEmpty());
 }
 
@@ -74,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCall{"set_pet_to_monitor", R"({"index":-1})", "index"},
                       BadCall{"set_pet_to_monitor", R"({"index":1.0})", "index"},
                       BadCall{"set_pet_to_monitor", R"({"index":18446744073709551616})", "index"},
-                      BadCall{"set_pet_to_monitor", R"({"index":"1"})", "index"}));
+                      BadCall{"set_pet_to_monitor", R"({"index":"1"})", "index"},
+                      BadCall{"set_pet_suppressed", R"({"suppressed":1})", "suppressed"},
+                      BadCall{"set_pet_suppressed", R"({})", "suppressed"}));
 
 TEST(UpdatePetBounds, StoresTheRectangleInDesktopCoordinates) {
     CommandRig rig;
@@ -120,6 +123,18 @@ TEST(PassthroughCommands, StoreTheModeAsGiven) {
     }
     EXPECT_THAT(modes, ElementsAre(7, 1, INT32_MIN, 0, 2));
     EXPECT_THAT(rig.app.pet.calls, IsEmpty()) << "the monitor's thread applies the mode";
+}
+
+TEST(FullscreenCommands, AnswerTheCoveredStateAndStoreTheSuppression) {
+    CommandRig rig;
+    EXPECT_EQ(rig.reply("get_fullscreen_state"), R"({"isCovered":false})");
+    rig.fullscreen.covered = true;
+    EXPECT_EQ(rig.reply("get_fullscreen_state"), R"({"isCovered":true})");
+    EXPECT_EQ(rig.reply("set_pet_suppressed", R"({"suppressed":true})"), "null");
+    EXPECT_TRUE(rig.fullscreen.pet_suppressed);
+    EXPECT_EQ(rig.reply("set_pet_suppressed", R"({"suppressed":false})"), "null");
+    EXPECT_FALSE(rig.fullscreen.pet_suppressed);
+    EXPECT_THAT(rig.app.pet.calls, IsEmpty());
 }
 
 TEST(SetCursorPassthrough, SwitchesTheWindowAtOnceAndLeavesTheModeAlone) {

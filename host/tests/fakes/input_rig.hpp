@@ -11,6 +11,7 @@
 #include "fakes/fake_application.hpp"
 #include "fakes/fake_input_source.hpp"
 #include "fakes/fake_monitor_clock.hpp"
+#include "fullscreen/fullscreen_state.hpp"
 #include "input/click_through_settings.hpp"
 #include "input/input_monitor_state.hpp"
 
@@ -24,7 +25,12 @@ struct InputRig {
     FakeMonitorClock clock;
     InputActivityState activity;
     ClickThroughSettings click_through;
-    CommandContext context{.app = app, .click_through = click_through, .input_activity = activity, .clock = clock};
+    FullscreenState fullscreen;
+    CommandContext context{.app = app,
+                           .click_through = click_through,
+                           .input_activity = activity,
+                           .clock = clock,
+                           .fullscreen = fullscreen};
     HandlerTable commands = make_command_table(context);
 
     Result<Json> call(const std::string& command, const char* args_json = "{}") {

@@ -1,3 +1,4 @@
+#include "fullscreen/fullscreen_state.hpp"
 #include "shortcut/global_shortcut.hpp"
 #include "window/setup.hpp"
 
@@ -34,8 +35,9 @@ TEST(ShortcutKeyTracker, AutoRepeatGivesOnePressAndOneRelease) {
 
 TEST(ToggleShortcut, PressTogglesThePetAndReleaseDoesNothing) {
     FakeApplication app;
+    FullscreenState state;
     FakeGlobalShortcuts shortcuts;
-    ASSERT_TRUE(register_toggle_shortcut(app, shortcuts));
+    ASSERT_TRUE(register_toggle_shortcut(app, state, shortcuts));
     EXPECT_THAT(shortcuts.registered, ElementsAre("Ctrl+Shift+P"));
 
     shortcuts.handler(ShortcutState::pressed);
@@ -50,18 +52,20 @@ TEST(ToggleShortcut, PressTogglesThePetAndReleaseDoesNothing) {
 TEST(ToggleShortcut, DoesNothingWithoutAWindow) {
     FakeApplication app;
     app.has_window = false;
+    FullscreenState state;
     FakeGlobalShortcuts shortcuts;
-    ASSERT_TRUE(register_toggle_shortcut(app, shortcuts));
+    ASSERT_TRUE(register_toggle_shortcut(app, state, shortcuts));
     shortcuts.handler(ShortcutState::pressed);
     EXPECT_THAT(app.pet.calls, IsEmpty());
 }
 
 TEST(ToggleShortcut, ARefusedRegistrationFailsTheSetupNamingTheShortcut) {
     FakeApplication app;
+    FullscreenState state;
     FakeGlobalShortcuts shortcuts;
     shortcuts.refuse = true;
     bool later_step_ran = false;
-    Status setup = run_setup(app, {.register_shortcut = [&] { return register_toggle_shortcut(app, shortcuts); },
+    Status setup = run_setup(app, {.register_shortcut = [&] { return register_toggle_shortcut(app, state, shortcuts); },
                                    .start_taskbar_hiding = [&] {
                                        later_step_ran = true;
                                        return success();

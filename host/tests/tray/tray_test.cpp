@@ -1,5 +1,6 @@
 #include "tray/tray.hpp"
 
+#include "fullscreen/fullscreen_state.hpp"
 #include "fakes/fake_application.hpp"
 #include "fakes/fake_tray_host.hpp"
 
@@ -13,17 +14,24 @@ using plumwick::testing::FakeTrayHost;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST(TrayMenu, HasTheElevenItemsInOrderWithDisabledDividers) {
+TEST(TrayMenu, HasItsItemsInOrderWithDisabledDividersAndTheQuietSubmenu) {
     std::vector<std::tuple<std::string, std::string, bool>> items;
-    for (const TrayMenuItem& item : tray_menu_items()) items.emplace_back(item.id, item.label, item.enabled);
+    std::vector<std::string> submenu;
+    for (const TrayMenuItem& item : tray_menu_items()) {
+        items.emplace_back(item.id, item.label, item.enabled);
+        if (item.parent == "dnd") submenu.emplace_back(item.id);
+    }
     const std::string divider = "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500";
     EXPECT_EQ(divider.size(), 30u);
     EXPECT_THAT(items, ElementsAre(std::tuple("show", "显示宠物", true), std::tuple("tasks", "任务面板", true),
                                    std::tuple("chat", "AI 对话", true), std::tuple("briefing", "今日简报", true),
-                                   std::tuple("settings", "设置", true), std::tuple("web", "控制后台", true),
-                                   std::tuple("sep1", divider, false), std::tuple("mini", "迷你模式", true),
-                                   std::tuple("hide", "隐藏宠物", true), std::tuple("sep2", divider, false),
-                                   std::tuple("quit", "退出", true)));
+                                   std::tuple("history", "消息记录", true), std::tuple("settings", "设置", true),
+                                   std::tuple("web", "控制后台", true), std::tuple("sep1", divider, false),
+                                   std::tuple("mini", "迷你模式", true), std::tuple("dnd", "免打扰", true),
+                                   std::tuple("dnd-1h", "1 小时", true), std::tuple("dnd-tomorrow", "到明早 8:00", true),
+                                   std::tuple("dnd-off", "恢复提醒", true), std::tuple("hide", "隐藏宠物", true),
+                                   std::tuple("sep2", divider, false), std::tuple("quit", "退出", true)));
+    EXPECT_THAT(submenu, ElementsAre("dnd-1h", "dnd-tomorrow", "dnd-off"));
 }
 
 class ForwardedMenuChoice : public ::testing::TestWithParam<const char*> {};
@@ -47,7 +55,25 @@ TEST_P(ForwardedMenuChoice, StillTellsThePageWhenThereIsNoWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, ForwardedMenuChoice,
-                         ::testing::Values("show", "tasks", "chat", "briefing", "settings", "web", "mini"));
+                         ::testing::Values("show", "tasks", "chat", "briefing", "history", "settings", "web", "mini"));
+
+class QuietMenuChoice : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QuietMenuChoice, TellsThePageWithoutShowingOrFocusing) {
+    FakeApplication app{EmittedEvents::among_window_calls};
+    app.pet.visible = false;
+    handle_tray_menu_choice(app, GetParam());
+    EXPECT_FALSE(app.pet.visible);
+    EXPECT_THAT(app.pet.calls, ElementsAre("emit tray-action \"" + std::string(GetParam()) + "\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, QuietMenuChoice, ::testing::Values("dnd-1h", "dnd-tomorrow", "dnd-off"));
+
+TEST(TrayMenuChoice, TheSubmenuItselfDoesNothing) {
+    FakeApplication app{EmittedEvents::among_window_calls};
+    handle_tray_menu_choice(app, "dnd");
+    EXPECT_THAT(app.pet.calls, IsEmpty());
+}
 
 TEST(TrayMenuChoice, HideHidesThePetWithoutAnEvent) {
     FakeApplication app{EmittedEvents::among_window_calls};
@@ -88,7 +114,7 @@ TEST_P(TrayIconNotification, OnlyTheLeftButtonsReleaseToggles) {
     for (bool visible_before : {true, false}) {
         FakeApplication app{EmittedEvents::among_window_calls};
         app.pet.visible = visible_before;
-        handle_tray_icon_event(app, GetParam().event);
+        handle_tray_icon_event(app, FullscreenState{}, GetParam().event);
         EXPECT_EQ(app.pet.visible, GetParam().toggles ? !visible_before : visible_before);
         if (GetParam().toggles && !visible_before) {
             EXPECT_THAT(app.pet.calls, ElementsAre("is_visible", "show", "set_focus"));
@@ -116,21 +142,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TrayIcon, ADoubleClickLeavesThePetAsItWas) {
     FakeApplication app{EmittedEvents::among_window_calls};
+    FullscreenState state;
     for (TrayIconEvent e : {TrayIconEvent{click, left, down}, TrayIconEvent{click, left, up},
                             TrayIconEvent{click, left, down}, TrayIconEvent{double_click, left, down},
                             TrayIconEvent{click, left, up}})
-        handle_tray_icon_event(app, e);
+        handle_tray_icon_event(app, state, e);
     EXPECT_TRUE(app.pet.visible);
     EXPECT_THAT(app.pet.calls, ElementsAre("is_visible", "hide", "is_visible", "show", "set_focus"));
 }
 
+struct SuppressedCase {
+    bool suppressed;
+    bool visible_before;
+    std::vector<std::string> calls;
+};
+
+class ToggleWhileSuppressed : public ::testing::TestWithParam<SuppressedCase> {};
+
+// The icon's click and the shortcut share the rule; the icon stands for both.
+TEST_P(ToggleWhileSuppressed, OnlyEverBringsThePetBackWhileThePageHoldsItBack) {
+    FakeApplication app{EmittedEvents::among_window_calls};
+    app.pet.visible = GetParam().visible_before;
+    FullscreenState state;
+    state.pet_suppressed = GetParam().suppressed;
+    handle_tray_icon_event(app, state, {click, left, up});
+    EXPECT_EQ(app.pet.calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ToggleWhileSuppressed,
+    ::testing::Values(SuppressedCase{false, true, {"is_visible", "hide"}},
+                      SuppressedCase{false, false, {"is_visible", "show", "set_focus"}},
+                      SuppressedCase{true, true, {"show", "set_focus", "emit tray-action \"show\""}},
+                      SuppressedCase{true, false, {"show", "set_focus", "emit tray-action \"show\""}}));
+
 TEST(BuildTray, PutsUpTheIconWithTooltipMenuAndHandlersBoundToTheApplication) {
     FakeApplication app{EmittedEvents::among_window_calls};
+    FullscreenState state;
     FakeTrayHost host;
-    ASSERT_TRUE(build_tray(app, host));
+    ASSERT_TRUE(build_tray(app, state, host));
     ASSERT_TRUE(host.definition);
     EXPECT_EQ(host.definition->tooltip, "Plumwick Pet");
-    EXPECT_EQ(host.definition->items.size(), 11u);
+    EXPECT_EQ(host.definition->items.size(), 16u);
 
     host.definition->on_icon_event({click, left, up});
     EXPECT_FALSE(app.pet.visible);
@@ -141,9 +194,10 @@ TEST(BuildTray, PutsUpTheIconWithTooltipMenuAndHandlersBoundToTheApplication) {
 
 TEST(BuildTray, FailsWithTheBackendsError) {
     FakeApplication app{EmittedEvents::among_window_calls};
+    FullscreenState state;
     FakeTrayHost host;
     host.failure = Error{"no tray"};
-    Status built = build_tray(app, host);
+    Status built = build_tray(app, state, host);
     ASSERT_FALSE(built);
     EXPECT_EQ(built.error().message, "no tray");
 }

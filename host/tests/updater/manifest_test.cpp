@@ -32,7 +32,7 @@ TEST(Manifest, ReadsTheTopLevelDownloadAndTheOptionalFields) {
 }
 
 TEST(Manifest, LeavesAbsentNotesAndDateEmpty) {
-    auto offer = parse_manifest(R"({"version": "0.8.7", "notes": null, "url": "u", "signature": "s"})", kKeys);
+    auto offer = parse_manifest(R"({"version": "0.8.7", "notes": null, "url": "https://dl.example/u", "signature": "s"})", kKeys);
     ASSERT_TRUE(offer);
     EXPECT_FALSE(offer->body);
     EXPECT_FALSE(offer->date);
@@ -84,23 +84,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         std::tuple{R"({"version": "0.8.7", "signature": "s"})",
                    "the `url` field was not set on the updater response"},
-        std::tuple{R"({"version": "0.8.7", "url": "u"})", "the `signature` field was not set on the updater response"},
-        std::tuple{R"({"version": "0.8.7", "platforms": {"linux-x86_64": {"url": "u"}}})",
+        std::tuple{R"({"version": "0.8.7", "url": "https://dl.example/u"})", "the `signature` field was not set on the updater response"},
+        std::tuple{R"({"version": "0.8.7", "platforms": {"linux-x86_64": {"url": "https://dl.example/u"}}})",
                    "the `signature` field was not set on the updater response"},
-        std::tuple{R"({"version": "0.8.7", "platforms": {"linux-x86_64": {"signature": "s"}}, "url": "u"})",
+        std::tuple{R"({"version": "0.8.7", "platforms": {"linux-x86_64": {"signature": "s"}}, "url": "https://dl.example/u"})",
                    "the `url` field was not set on the updater response"},
-        std::tuple{R"({"version": "0.8.7", "pub_date": "2024-02-30T00:00:00Z", "url": "u", "signature": "s"})",
+        std::tuple{R"({"version": "0.8.7", "pub_date": "2024-02-30T00:00:00Z", "url": "https://dl.example/u", "signature": "s"})",
                    "invalid value for `pub_date`: day 30 is out of range for the month"},
-        std::tuple{R"({"version": "0.8.7", "pub_date": "soon", "url": "u", "signature": "s"})",
+        std::tuple{R"({"version": "0.8.7", "pub_date": "soon", "url": "https://dl.example/u", "signature": "s"})",
                    "invalid value for `pub_date`: expected a date of the form YYYY-MM-DD"},
-        std::tuple{R"({"version": "0.8.7", "platforms": {"windows-x86_64": {"url": "u", "signature": "s"}}})",
+        std::tuple{R"({"version": "0.8.7", "platforms": {"windows-x86_64": {"url": "https://dl.example/u", "signature": "s"}}})",
                    "none of the platforms `linux-x86_64-tgz`, `linux-x86_64` is on the updater response"},
-        std::tuple{R"({"url": "u", "signature": "s"})", "the `version` field was not set on the updater response"},
-        std::tuple{R"({"version": "v0.8.7", "url": "u", "signature": "s"})",
+        std::tuple{R"({"url": "https://dl.example/u", "signature": "s"})", "the `version` field was not set on the updater response"},
+        std::tuple{R"({"version": "v0.8.7", "url": "https://dl.example/u", "signature": "s"})",
                    "invalid value for `version`: major version `v0` is not a number"},
-        std::tuple{R"({"version": 87, "url": "u", "signature": "s"})",
+        std::tuple{R"({"version": 87, "url": "https://dl.example/u", "signature": "s"})",
                    "invalid value for `version`: expected a string, got 87"},
-        std::tuple{R"({"version": "0.8.7", "platforms": [], "url": "u", "signature": "s"})",
+        std::tuple{R"({"version": "0.8.7", "platforms": [], "url": "https://dl.example/u", "signature": "s"})",
                    "invalid value for `platforms`: expected an object, got []"},
+        std::tuple{R"({"version": "0.8.7", "url": "http://dl.example/p", "signature": "s"})",
+                   "invalid value for `url`: not an https address: http://dl.example/p"},
+        std::tuple{R"({"version": "0.8.7", "url": "https://dl.example/u", "signature": ""})",
+                   "invalid value for `signature`: it is empty"},
         std::tuple{"[1, 2]", "the updater response is not a JSON object"},
         std::tuple{"<html>", "the updater response is not valid JSON"}));

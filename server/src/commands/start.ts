@@ -1,4 +1,5 @@
 import { buildServer } from '../app.js';
+import { HostileAnswers } from '../hostile/hostileAnswers.js';
 import { defaultTlsDir, defaultUpdatesDir } from '../config/paths.js';
 import { openDatabase } from '../db/database.js';
 import { refreshDemoDates, seedDemo } from '../seed/seedDemo.js';
@@ -16,6 +17,10 @@ export interface StartOptions {
   /** Also serves HTTPS on this port, with the certificate in `tlsDir`. */
   httpsPort?: number;
   tlsDir?: string;
+  /** Answers with hostile data generated from this seed (a test of the pet). */
+  hostileSeed?: number;
+  /** Where the hostile payloads call if they ever run or load. */
+  canary?: string;
 }
 
 /** Opens (and on first start seeds) the data file and serves until SIGINT or SIGTERM. */
@@ -30,7 +35,10 @@ export async function start(options: StartOptions): Promise<void> {
   if (options.seedLarge) console.log(`Added ${seedLarge(db, options.seedLarge, now)} generated tasks.`);
 
   const updatesDir = options.updatesDir ?? defaultUpdatesDir(options.dataFile);
-  const { app } = buildServer({ db, updatesDir, logger: options.log ?? false });
+  const hostile =
+    options.hostileSeed === undefined ? undefined : new HostileAnswers(options.hostileSeed, options.canary ?? 'http://127.0.0.1:9');
+  if (hostile) console.log(`Hostile answers from seed ${options.hostileSeed}.`);
+  const { app } = buildServer({ db, updatesDir, logger: options.log ?? false, hostile });
   const address = await app.listen({ host: options.host, port: options.port });
   console.log(`Plumwick pet server on ${address} (API ${address}/api)`);
   const https =

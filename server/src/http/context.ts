@@ -14,6 +14,8 @@ export interface AppContext {
   clock: Clock;
   heartbeatMs: number;
   updatesDir: string;
+  /** The JSON text of a live event as it goes out. */
+  eventText: (event: unknown) => string;
 }
 
 declare module 'fastify' {

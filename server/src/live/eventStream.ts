@@ -2,7 +2,8 @@ import type { FastifyReply, FastifyRequest } from 'fastify';
 import type { StoredEvent } from '../store/eventStore.js';
 import type { EventHub } from './eventHub.js';
 
-export const formatEvent = (stored: StoredEvent): string => `id: ${stored.id}\ndata: ${JSON.stringify(stored.event)}\n\n`;
+export const formatEvent = (stored: StoredEvent, eventText: (event: unknown) => string = JSON.stringify): string =>
+  `id: ${stored.id}\ndata: ${eventText(stored.event)}\n\n`;
 
 /** Parses the Last-Event-ID header of a reconnecting client. */
 export function lastEventId(request: FastifyRequest): number | undefined {
@@ -21,6 +22,7 @@ export function openEventStream(
   hub: EventHub,
   userId: string,
   heartbeatMs: number,
+  eventText?: (event: unknown) => string,
 ): void {
   reply.hijack();
   const raw = reply.raw;
@@ -32,7 +34,7 @@ export function openEventStream(
     'X-Accel-Buffering': 'no',
   });
   raw.write(': connected\n\n');
-  const unsubscribe = hub.subscribe(userId, (stored) => raw.write(formatEvent(stored)), lastEventId(request));
+  const unsubscribe = hub.subscribe(userId, (stored) => raw.write(formatEvent(stored, eventText)), lastEventId(request));
   const heartbeat = setInterval(() => raw.write(': heartbeat\n\n'), heartbeatMs);
   const untrack = hub.trackStream(() => raw.end());
   const close = () => {

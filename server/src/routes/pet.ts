@@ -44,7 +44,7 @@ export function petRoutes(app: FastifyInstance, context: AppContext): void {
   app.get('/pet/events', async (request, reply) => {
     const query = parse(EventsQuery, request.query, 'query');
     requireSelf(request.actor, query.userId, 'userId');
-    openEventStream(request, reply, hub, request.actor.id, heartbeatMs);
+    openEventStream(request, reply, hub, request.actor.id, heartbeatMs, context.eventText);
   });
 
   app.post('/pet/confirm-action', async (request) => {

@@ -2,18 +2,7 @@ import type { Database } from '../db/database.js';
 import { atLocalTime } from '../domain/time.js';
 import { PRIORITIES, TASK_STATUSES, TASK_TYPES, type Task } from '../domain/types.js';
 import { createStores } from '../store/stores.js';
-
-/** A small deterministic generator, so that every large data set is the same. */
-function generator(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { seededRandom } from './seededRandom.js';
 
 /** Adds generated tasks until the data file holds at least `count`; answers how many it added. */
 export function seedLarge(db: Database, count: number, now: Date): number {
@@ -21,7 +10,7 @@ export function seedLarge(db: Database, count: number, now: Date): number {
   const existing = stores.tasks.list({ excludeArchived: false, limit: 1, offset: 0 }).total;
   const users = stores.users.list(10_000).filter((user) => user.levelKey === 'member');
   if (existing >= count || users.length === 0) return 0;
-  const random = generator(count);
+  const random = seededRandom(count);
   const pick = <T>(list: readonly T[]): T => list[Math.floor(random() * list.length)]!;
   db.transaction(() => {
     for (let n = existing; n < count; n++) {

@@ -1,9 +1,15 @@
 // The pet's menu at the pointer. Every item acts, then the page-wide click
-// handler closes the menu.
+// handler closes the menu. Its size is measured once laid out, so the area
+// that takes clicks covers every item, however many the state adds.
+import { useLayoutEffect, useRef } from 'react';
+import { dndActions } from '../shared/quiet/page-quiet';
+import { useQuietStore } from '../shared/quiet/quiet-watch';
+import { unreadCount, unreadLabel, useNoticeHistory } from '../shared/stores/notice-history';
 import { hidePet, panelActions, setMode, signOutNow } from './app-actions';
 import type { Point } from './geometry';
+import { menuOffset } from './placement';
 import type { HoverHandlers } from './hover-handlers';
-import type { PanelName } from './shell-store';
+import { useShellStore, type PanelName } from './shell-store';
 import { openWebConsole } from '../shared/api/web-console';
 
 const PANEL_ITEMS: [string, PanelName][] = [
@@ -15,17 +21,49 @@ const PANEL_ITEMS: [string, PanelName][] = [
 ];
 
 export function ContextMenu({ offset, hoverHandlers }: { offset: Point; hoverHandlers: HoverHandlers }) {
+  const quiet = useQuietStore((state) => state.quiet);
+  const unread = useNoticeHistory((state) => unreadCount(state.entries));
+  const element = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    const menu = element.current;
+    if (!menu) return;
+    const size = { w: menu.offsetWidth, h: menu.offsetHeight };
+    const { position, menu: at } = useShellStore.getState();
+    if (at === null) return;
+    // Laid out taller than first thought near the window's edge: moved back inside.
+    const view = { width: window.innerWidth, height: window.innerHeight };
+    const inside = menuOffset({ x: position.x + at.x, y: position.y + at.y }, position, view, size);
+    useShellStore.setState({ menuSize: size, menu: inside.x === at.x && inside.y === at.y ? at : inside });
+  }, [quiet, unread > 0]);
+
   return (
-    <div className="context-menu" role="menu" style={{ left: offset.x, top: offset.y }} data-testid="context-menu" {...hoverHandlers}>
+    <div ref={element} className="context-menu" role="menu" style={{ left: offset.x, top: offset.y }} data-testid="context-menu" {...hoverHandlers}>
       {PANEL_ITEMS.map(([label, name]) => (
         <button key={name} type="button" role="menuitem" onClick={() => panelActions.toggle(name)}>
           {label}
         </button>
       ))}
+      <button type="button" role="menuitem" onClick={() => panelActions.toggle('history')}>
+        消息记录{unread > 0 && ` (${unreadLabel(unread)})`}
+      </button>
       <button type="button" role="menuitem" onClick={() => void openWebConsole()}>
         控制后台
       </button>
       <div className="context-menu__divider" role="separator" />
+      {quiet ? (
+        <button type="button" role="menuitem" onClick={dndActions['dnd-off']}>
+          🔔 恢复提醒
+        </button>
+      ) : (
+        <>
+          <button type="button" role="menuitem" onClick={dndActions['dnd-1h']}>
+            🔕 免打扰 1 小时
+          </button>
+          <button type="button" role="menuitem" onClick={dndActions['dnd-tomorrow']}>
+            🔕 免打扰到明早 8:00
+          </button>
+        </>
+      )}
       <button type="button" role="menuitem" onClick={() => setMode('mini')}>
         迷你模式
       </button>

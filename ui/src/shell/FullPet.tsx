@@ -4,6 +4,7 @@
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { PetRenderer } from '../pet/PetRenderer';
 import { usePetStateStore } from '../shared/stores/pet-state-store';
+import { useQuietStore } from '../shared/quiet/quiet-watch';
 import { BUBBLE_LINE, hitArea, PET_SIZES } from './geometry';
 import { ContextMenu } from './ContextMenu';
 import { ModeBar } from './ModeBar';
@@ -44,6 +45,7 @@ function useHover(): [boolean, { onPointerEnter(): void; onPointerLeave(): void 
 export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
   const anim = usePetStateStore((state) => state.anim);
   const { position, size, opacity, openPanel, menu, rendererFailed, dragging } = useShellStore();
+  const quiet = useQuietStore((state) => state.quiet);
   const [hovered, hoverHandlers] = useHover();
   const onPress = usePressRecogniser();
   const edge = PET_SIZES[size].canvas;
@@ -92,6 +94,11 @@ export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
             onContextMenu={openMenu}
             {...hoverHandlers}
           />
+          {quiet && (
+            <span className="pet-quiet-mark" data-testid="quiet-mark" title="免打扰中" aria-label="免打扰中">
+              🔕
+            </span>
+          )}
           <ModeBar visible={hovered} hoverHandlers={hoverHandlers} />
         </div>
         {panelAt && openPanel && (

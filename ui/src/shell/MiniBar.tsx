@@ -4,6 +4,8 @@ import { useEffect, useMemo, useState } from 'react';
 import { onCursorPet } from './cursor-events';
 import { useNoticeQueue } from '../shared/stores/notice-queue';
 import { useTaskStore } from '../shared/stores/task-store';
+import { useQuietStore } from '../shared/quiet/quiet-watch';
+import { unreadCount, unreadLabel, useNoticeHistory } from '../shared/stores/notice-history';
 import { setMode } from './app-actions';
 import { MINI_BAR, miniBarPlace } from './pet-area';
 import { PET_SIZES } from './geometry';
@@ -20,6 +22,8 @@ export function MiniBar() {
   const count = useTaskStore((state) => openTaskCount(state.tasks));
   const overdue = useTaskStore((state) => state.overdueCount);
   const noticeOnShow = useNoticeQueue((state) => state.current !== null);
+  const unread = useNoticeHistory((state) => unreadCount(state.entries));
+  const quiet = useQuietStore((state) => state.quiet);
   const [expanded, setExpanded] = useState(false);
   const hover = useMemo(() => createMiniBarHover(setExpanded, timers), []);
 
@@ -49,11 +53,15 @@ export function MiniBar() {
       onClick={() => setMode('full')}
     >
       <span className="mini-bar__tab">
-        {expanded && (
+        {quiet && <span className="mini-bar__quiet" data-testid="quiet-mark">🔕</span>}
+        {expanded ? (
           <>
             <span className="mini-bar__icon">🐾</span>
             <span className="mini-bar__badge">{count}</span>
+            {unread > 0 && <span className="mini-bar__unread">🔔 {unreadLabel(unread)}</span>}
           </>
+        ) : (
+          unread > 0 && <span className="mini-bar__dot" aria-label={`${unread} 条未读`} />
         )}
       </span>
     </button>

@@ -1,6 +1,7 @@
 // One panel beside the pet: a bar on top that closes it, and its content.
 import type { ReactNode } from 'react';
 import { panelActions } from './app-actions';
+import { PanelErrorBoundary } from './PanelErrorBoundary';
 import type { Point } from './geometry';
 import type { HoverHandlers } from './hover-handlers';
 
@@ -10,6 +11,7 @@ const TITLES: Record<string, string> = {
   briefing: '今日简报',
   checkin: '每日站会',
   settings: '设置',
+  history: '消息记录',
 };
 const FIXED_HEIGHT = new Set(['chat', 'briefing']);
 
@@ -33,7 +35,9 @@ export function PanelFrame({ name, offset, hoverHandlers, children }: PanelFrame
       <button type="button" className="panel__bar" title="关闭" onClick={() => panelActions.close()}>
         <span className="panel__grip" />
       </button>
-      <div className="panel__body">{children}</div>
+      <div className="panel__body">
+        <PanelErrorBoundary key={name}>{children}</PanelErrorBoundary>
+      </div>
     </section>
   );
 }

@@ -5,6 +5,7 @@ import { usePetStateStore } from '../shared/stores/pet-state-store';
 import { useUserStore } from '../shared/stores/user-store';
 import { BriefingPanel, CheckinPanel } from '../work/briefing';
 import { ChatPanel } from '../work/chat';
+import { HistoryPanel } from '../work/history';
 import { SettingsPanel } from '../work/settings-panel/SettingsPanel';
 import { SignInScreen } from '../work/sign-in';
 import { BubbleLayer } from '../bubbles';
@@ -33,6 +34,7 @@ function PanelContent({ name }: { name: string }) {
   if (name === 'chat') return <ChatPanel />;
   if (name === 'briefing') return <BriefingPanel onClose={panelActions.close} />;
   if (name === 'checkin') return <CheckinPanel onClose={panelActions.close} />;
+  if (name === 'history') return <HistoryPanel />;
   if (name === 'settings') {
     return (
       <SettingsPanel
@@ -49,9 +51,13 @@ function PanelContent({ name }: { name: string }) {
 export function Shell() {
   const signedIn = useUserStore((state) => state.user !== null);
   const mode = usePetStateStore((state) => state.mode);
+  const heldBack = useShellStore((state) => state.heldBack);
   useEffect(() => startShell(), []);
   useEffect(() => installPageRules(), []);
 
+  // Stepped aside for another program's full screen: nothing is drawn, and
+  // the renderer goes with the pet view.
+  if (heldBack) return null;
   if (!signedIn) return <SignInScreen />;
   if (mode === 'mini') return <MiniBar />;
   return <FullPet bubbles={BUBBLES} panelContent={(name) => <PanelContent name={name} />} />;

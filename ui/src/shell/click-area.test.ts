@@ -15,8 +15,10 @@ function setUp(initial: { user: boolean; mode: PetMode }) {
     size: 'medium',
     opacity: 100,
     menu: null,
+    menuSize: null,
     rendererFailed: false,
     dragging: false,
+    heldBack: false,
   }));
   const signedIn = createStore<{ user: unknown }>(() => ({ user: initial.user ? { id: 'u1' } : null }));
   const pet = createStore<{ mode: PetMode }>(() => ({ mode: initial.mode }));
@@ -114,6 +116,23 @@ describe('click area', () => {
     t.runFrame();
     expect(t.sent).toEqual(['bounds 1540,390,220,230', 'bounds 1300,390,220,230', 'bounds 1200,400,220,230']);
     expect(t.saved.at(-1)).toEqual({ x: 1200, y: 400 });
+  });
+
+  it.each([
+    ['full', ['bounds 1540,390,220,230', 'mode 2', 'bounds 1540,390,220,230']],
+    ['mini', ['bounds 1860,460,60,80', 'mode 1', 'mode 2', 'bounds 1860,460,60,80', 'mode 1']],
+  ] as const)('held back in %s: mode 2 and no reports, then the rule again', (mode, expected) => {
+    const t = setUp({ user: true, mode });
+    area = t.area;
+    t.shell.setState({ heldBack: true });
+    t.shell.setState({ position: { x: 100, y: 100 }, openPanel: 'tasks' });
+    t.area.refresh();
+    vi.advanceTimersByTime(5000);
+    t.shell.setState({ position: { x: 1540, y: 390 }, openPanel: null });
+    t.shell.setState({ heldBack: false });
+    expect(t.sent).toEqual(expected);
+    vi.advanceTimersByTime(2000);
+    if (mode === 'full') expect(t.sent.at(-1)).toBe('mode 1');
   });
 
   it('reports again on refresh, in mini the bar alone', () => {

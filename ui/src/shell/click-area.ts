@@ -5,7 +5,9 @@
 // after 2000 ms unless either changes first, so a freshly shown pet is not
 // clicked through before its first report lands. In `full` the pet's area is
 // reported on every change of what it covers; during a drag at most once per
-// display frame, always with the latest position.
+// display frame, always with the latest position. While the pet is held back
+// for another program's full screen, 2 (every click passes) and no reports,
+// whatever else holds; afterwards the rule above runs again.
 import type { PetBounds } from '../shared/host/host-calls';
 import type { PetMode } from '../shared/stores/pet-state-store';
 import type { Point, Viewport } from './geometry';
@@ -35,7 +37,7 @@ export interface ClickAreaDeps {
   viewport(): Viewport;
   ratio(): number;
   updateBounds(bounds: PetBounds): void;
-  setPassthroughMode(mode: 0 | 1): void;
+  setPassthroughMode(mode: 0 | 1 | 2): void;
   savePosition(position: Point): void;
   timers: Timers;
   frames: Frames;
@@ -56,6 +58,7 @@ export function startClickArea(deps: ClickAreaDeps): ClickArea {
 
   const signedIn = () => deps.signedIn.getState().user !== null;
   const mode = () => deps.pet.getState().mode;
+  const heldBack = () => deps.shell.getState().heldBack;
 
   const miniReport = () => {
     const { position, size } = deps.shell.getState();
@@ -66,6 +69,7 @@ export function startClickArea(deps: ClickAreaDeps): ClickArea {
   const applyRule = () => {
     if (passthroughTimer !== null) deps.timers.clearTimeout(passthroughTimer);
     passthroughTimer = null;
+    if (heldBack()) return deps.setPassthroughMode(2);
     if (!signedIn()) return deps.setPassthroughMode(0);
     if (mode() === 'mini') {
       miniReport();
@@ -86,13 +90,14 @@ export function startClickArea(deps: ClickAreaDeps): ClickArea {
   };
 
   const reportArea = () => {
-    const { position, size, openPanel, menu, dragging } = deps.shell.getState();
+    const { position, size, openPanel, menu, menuSize, dragging } = deps.shell.getState();
     const edge = PET_SIZES[size].canvas;
     const bounds = petAreaReport({
       pet: position,
       petEdge: edge,
       panel: openPanel ? panelOffset(position, edge, deps.viewport()) : null,
       menu,
+      menuSize,
       confirmShown: deps.confirm.getState().bubble !== null,
       ratio: deps.ratio(),
     });
@@ -106,18 +111,18 @@ export function startClickArea(deps: ClickAreaDeps): ClickArea {
   };
 
   const onChange = (force = false) => {
-    const nextRuleKey = `${signedIn()}|${mode()}`;
+    const nextRuleKey = `${signedIn()}|${mode()}|${heldBack()}`;
     const ruleChanged = nextRuleKey !== ruleKey;
     ruleKey = nextRuleKey;
     if (ruleChanged) applyRule();
-    else if (force && signedIn() && mode() === 'mini') miniReport();
+    else if (force && !heldBack() && signedIn() && mode() === 'mini') miniReport();
 
-    if (!signedIn() || mode() !== 'full') {
+    if (heldBack() || !signedIn() || mode() !== 'full') {
       areaKey = '';
       return;
     }
-    const { position, size, openPanel, menu } = deps.shell.getState();
-    const nextAreaKey = JSON.stringify([position, size, openPanel, menu, deps.confirm.getState().bubble !== null]);
+    const { position, size, openPanel, menu, menuSize } = deps.shell.getState();
+    const nextAreaKey = JSON.stringify([position, size, openPanel, menu, menuSize, deps.confirm.getState().bubble !== null]);
     if (!force && !ruleChanged && nextAreaKey === areaKey) return;
     areaKey = nextAreaKey;
     reportArea();

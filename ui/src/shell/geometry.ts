@@ -31,6 +31,7 @@ export const PANEL_GAP_VERTICAL = 22;
 export const PANEL_GAP_SIDE = 14;
 export const EDGE_MARGIN = 10;
 export const CONFIRM_AREA = { w: 300, h: 160 };
+/** The menu's room until it has been laid out and measured. */
 export const MENU_AREA = { w: 160, h: 260 };
 /** Added to every reported width and height. */
 export const REPORT_PADDING = 10;

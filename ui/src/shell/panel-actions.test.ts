@@ -13,8 +13,10 @@ function setUp(state: Partial<ShellState> = {}) {
     size: 'medium',
     opacity: 100,
     menu: null,
+    menuSize: null,
     rendererFailed: false,
     dragging: false,
+    heldBack: false,
     ...state,
   });
   const effects: string[] = [];
@@ -69,8 +71,13 @@ describe('tray actions', () => {
     ['settings', {}, { open: 'settings', menu: null }, ['anim working', 'cloud idle']],
     ['briefing', {}, { open: 'briefing', menu: null }, ['anim working', 'cloud idle']],
     ['mini', { openPanel: 'chat' }, { open: 'chat', menu: null }, ['mode mini']],
-    ['show', { openPanel: 'chat', menu: { x: 1, y: 2 } }, { open: null, menu: null }, ['mode full']],
+    ['show', { openPanel: 'chat', menu: { x: 1, y: 2 } }, { open: null, menu: null }, ['call back', 'mode full']],
     ['web', {}, { open: null, menu: null }, ['web console']],
+    ['history', {}, { open: 'history', menu: null }, ['anim working', 'cloud idle']],
+    ['dnd-1h', { openPanel: 'chat' }, { open: 'chat', menu: null }, ['dnd dnd-1h']],
+    ['dnd-tomorrow', {}, { open: null, menu: null }, ['dnd dnd-tomorrow']],
+    ['dnd-off', {}, { open: null, menu: null }, ['dnd dnd-off']],
+    ['dnd-2h', {}, { open: null, menu: null }, []],
     ['checkin', {}, { open: null, menu: null }, []],
     [42, {}, { open: null, menu: null }, []],
   ])('%j', (payload, state, expected, effects) => {
@@ -80,6 +87,8 @@ describe('tray actions', () => {
       panels: t.panels,
       setMode: (mode) => t.effects.push(`mode ${mode}`),
       openWebConsole: () => t.effects.push('web console'),
+      dnd: (choice) => t.effects.push(`dnd ${choice}`),
+      callBack: () => t.effects.push('call back'),
     });
     const { openPanel, menu } = t.shell.getState();
     expect({ open: openPanel, menu }).toEqual(expected);

@@ -15,6 +15,7 @@ describe('pet-area report', () => {
     ],
     ['a panel below', { panel: { x: -50, y: 242 } }, { x: 50, y: 200, w: 330, h: 692 }],
     ['the menu at the pointer', { menu: { x: 150, y: 100 } }, { x: 100, y: 200, w: 320, h: 370 }],
+    ['the menu at its measured size', { menu: { x: 150, y: 100 }, menuSize: { w: 140, h: 400 } }, { x: 100, y: 200, w: 300, h: 510 }],
     ['a confirm bubble alone', { confirmShown: true }, { x: 60, y: 73, w: 310, h: 357 }],
     [
       'a confirm bubble with a panel below',

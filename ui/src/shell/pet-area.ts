@@ -14,6 +14,8 @@ export interface PetAreaInput {
   panel: Point | null;
   /** The context menu's offset from the pet, or null when it is closed. */
   menu: Point | null;
+  /** The menu's measured size in CSS pixels; MENU_AREA until it is known. */
+  menuSize?: { w: number; h: number } | null;
   confirmShown: boolean;
   /** Device pixel ratio. */
   ratio: number;
@@ -44,7 +46,7 @@ function confirmArea(pet: Point, edge: number): Box {
   });
 }
 
-export function petAreaReport({ pet, petEdge, panel, menu, confirmShown, ratio }: PetAreaInput): PetBounds {
+export function petAreaReport({ pet, petEdge, panel, menu, menuSize, confirmShown, ratio }: PetAreaInput): PetBounds {
   const r = ratio > 0 && Number.isFinite(ratio) ? ratio : 1;
   const petBox = box({ x: pet.x, y: pet.y, w: petEdge, h: petEdge });
   const confirm = confirmShown ? confirmArea(pet, petEdge) : null;
@@ -52,7 +54,8 @@ export function petAreaReport({ pet, petEdge, panel, menu, confirmShown, ratio }
   // The menu counts beside an open panel too, or it could not be clicked there.
   let area: Box | null = panel || menu || confirm ? petBox : null;
   if (area && panel) area = union(area, box({ x: pet.x + panel.x, y: pet.y + panel.y, w: PANEL_WIDTH, h: PANEL_HEIGHT }));
-  if (area && menu) area = union(area, box({ x: pet.x + menu.x, y: pet.y + menu.y, w: MENU_AREA.w, h: MENU_AREA.h }));
+  const { w: menuW, h: menuH } = menuSize ?? MENU_AREA;
+  if (area && menu) area = union(area, box({ x: pet.x + menu.x, y: pet.y + menu.y, w: menuW, h: menuH }));
 
   if (area === null) {
     return {

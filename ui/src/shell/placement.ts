@@ -57,8 +57,8 @@ export function panelOffset(pet: Point, petEdge: number, view: Viewport): Point 
 }
 
 /** The context menu's offset from the pet: at the pointer, shifted so all of it stays in the window. */
-export function menuOffset(pointer: Point, pet: Point, view: Viewport): Point {
-  const x = clamp(pointer.x, 0, Math.max(0, view.width - MENU_AREA.w));
-  const y = clamp(pointer.y, 0, Math.max(0, view.height - MENU_AREA.h));
+export function menuOffset(pointer: Point, pet: Point, view: Viewport, size: { w: number; h: number } = MENU_AREA): Point {
+  const x = clamp(pointer.x, 0, Math.max(0, view.width - size.w));
+  const y = clamp(pointer.y, 0, Math.max(0, view.height - size.h));
   return { x: x - pet.x, y: y - pet.y };
 }

@@ -6,7 +6,7 @@ import { readOpacity, readPosition, readSize, type PetSize } from '../shared/sto
 import type { Point, Viewport } from './geometry';
 import { startPosition } from './placement';
 
-export type PanelName = 'tasks' | 'chat' | 'briefing' | 'settings' | 'checkin';
+export type PanelName = 'tasks' | 'chat' | 'briefing' | 'settings' | 'checkin' | 'history';
 export type ManagerTab = 'overview' | 'tasks' | 'timeline';
 
 export interface ShellState {
@@ -20,9 +20,13 @@ export interface ShellState {
   opacity: number;
   /** The context menu's place relative to the pet's top-left, or null when closed. */
   menu: Point | null;
+  /** The open menu's size as laid out, in CSS pixels; null until measured. */
+  menuSize: { w: number; h: number } | null;
   /** Set for the rest of the page's life once the renderer reports an error. */
   rendererFailed: boolean;
   dragging: boolean;
+  /** Another program's full screen covers the pet: nothing of the page is drawn. */
+  heldBack: boolean;
 }
 
 export type ShellStore = ReturnType<typeof createShellStore>;
@@ -36,8 +40,10 @@ export function initialShellState(view: Viewport): ShellState {
     size: readSize(),
     opacity: readOpacity(),
     menu: null,
+    menuSize: null,
     rendererFailed: false,
     dragging: false,
+    heldBack: false,
   };
 }
 

@@ -12,7 +12,9 @@ import { hasDailyMark, readMonitorId, readOpacity, setDailyMark, writePosition }
 import { onOpacityChange } from '../shared/signals';
 import { startBubbles } from '../bubbles';
 import { useConfirmBubbleStore } from '../bubbles/confirm-bubble-store';
-import { useNoticeQueue } from '../shared/stores/notice-queue';
+import { startPageNoticeHistory } from '../shared/stores/notice-history';
+import { useNoticeQueue, whenGateOpen } from '../shared/stores/notice-queue';
+import { dndActions, startPageQuietWatch } from '../shared/quiet/page-quiet';
 import { usePetStateStore } from '../shared/stores/pet-state-store';
 import { useUserStore } from '../shared/stores/user-store';
 import { panelActions, setMode } from './app-actions';
@@ -21,7 +23,9 @@ import { listenToCursorEvents } from './cursor-events';
 import type { Timers } from './press-recogniser';
 import { useShellStore } from './shell-store';
 import { restoreMonitor, scheduleUpdateCheck, startBriefingNotice, watchCheckinOffer, watchUserCheck } from './startup-jobs';
+import { startHeldBack } from './held-back';
 import { handleTrayAction } from './tray-actions';
+import { readFullscreenHide, watchSetting } from '../shared/storage/settings';
 
 const timers: Timers = {
   setTimeout: (callback, ms) => window.setTimeout(callback, ms),
@@ -33,6 +37,37 @@ const push = (text: string, type: 'info' | 'warn' | 'success') => useNoticeQueue
 export function startShell(): () => void {
   const stops: (() => void)[] = [];
   stops.push(startBubbles());
+  stops.push(startPageNoticeHistory());
+  stops.push(startPageQuietWatch());
+
+  let stopFullscreenListener: (() => void) | null = null;
+  let stoppedFullscreen = false;
+  const heldBack = startHeldBack({
+    fullscreenState: async () => {
+      const outcome = await callHost('get_fullscreen_state');
+      return outcome.ok ? outcome.value : null;
+    },
+    onFullscreenChange: (listener) => {
+      void listenToHost('fullscreen-change', listener).then((outcome) => {
+        if (!outcome.ok) return;
+        if (stoppedFullscreen) outcome.value();
+        else stopFullscreenListener = outcome.value;
+      });
+      return () => {
+        stoppedFullscreen = true;
+        stopFullscreenListener?.();
+      };
+    },
+    readHide: readFullscreenHide,
+    watchHide: (listener) => watchSetting('pet-fullscreen-hide', listener),
+    // Told once at the start too, which ends any suppression the last page left behind.
+    apply: (held) => {
+      useShellStore.setState({ heldBack: held });
+      useNoticeQueue.getState().setHeld(held);
+      void callHost('set_pet_suppressed', { suppressed: held });
+    },
+  });
+  stops.push(() => heldBack.stop());
 
   const area = startClickArea({
     shell: useShellStore,
@@ -75,7 +110,14 @@ export function startShell(): () => void {
   let stopTray: (() => void) | null = null;
   let stopped = false;
   void listenToHost('tray-action', (payload) =>
-    handleTrayAction(payload, { shell: useShellStore, panels: panelActions, setMode, openWebConsole: () => void openWebConsole() }),
+    handleTrayAction(payload, {
+      shell: useShellStore,
+      panels: panelActions,
+      setMode,
+      openWebConsole: () => void openWebConsole(),
+      dnd: (choice) => dndActions[choice](),
+      callBack: () => heldBack.callBack(),
+    }),
   ).then((outcome) => {
     if (!outcome.ok) return;
     if (stopped) outcome.value();
@@ -95,7 +137,8 @@ export function startShell(): () => void {
       now,
       marks: { has: (date) => hasDailyMark('checkin', date), set: (date) => setDailyMark('checkin', date) },
       fetchStatus: endpoints.getCheckinStatus,
-      openCheckin: () => useShellStore.setState({ openPanel: 'checkin' }),
+      // The offer opens a panel, so it waits until nothing holds the pet back or keeps it quiet.
+      openCheckin: () => stops.push(whenGateOpen(useNoticeQueue, () => useShellStore.setState({ openPanel: 'checkin' }))),
     }),
   );
 

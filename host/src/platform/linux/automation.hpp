@@ -14,4 +14,8 @@ void allow_automation(WebKitWebContext* context, std::function<WebKitWebView*()>
 // Whether web views are created under automation control.
 bool automation_controls_views();
 
+// Whether the page's console messages go to the standard output, so that
+// tests can read what the page logged.
+bool page_console_to_stdout();
+
 } // namespace plumwick::linux_shell

@@ -32,4 +32,6 @@ void allow_automation(WebKitWebContext* context, std::function<WebKitWebView*()>
 
 bool automation_controls_views() { return true; }
 
+bool page_console_to_stdout() { return true; }
+
 } // namespace plumwick::linux_shell

@@ -77,6 +77,10 @@ int GtkShell::run() {
     return exit_code_.load();
 }
 
+std::optional<uint32_t> GtkShell::pet_x_window() const {
+    return pet_window_ ? pet_window_->x_window() : std::nullopt;
+}
+
 Window* GtkShell::window(std::string_view label) {
     return pet_window_ && label == pet_window_->label() ? pet_window_.get() : nullptr;
 }

@@ -7,7 +7,9 @@
 #include "page/page_source.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 typedef struct _WebKitWebContext WebKitWebContext;
 
@@ -37,6 +39,8 @@ public:
     // Calls from the page are answered by `router` from now on.
     void serve_calls(const CallRouter& router);
     EventHub& events();
+    // The pet's X window once realised; main loop only.
+    std::optional<uint32_t> pet_x_window() const;
 
     // Runs the event loop until the program ends; answers the exit code.
     int run();

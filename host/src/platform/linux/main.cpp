@@ -5,12 +5,15 @@
 #include "commands/command_context.hpp"
 #include "commands/command_table.hpp"
 #include "core/identity.hpp"
+#include "fullscreen/fullscreen_report.hpp"
+#include "fullscreen/fullscreen_state.hpp"
 #include "input/click_through_settings.hpp"
 #include "input/input_monitor_clock.hpp"
 #include "input/input_monitor_state.hpp"
 #include "page/embedded_files.hpp"
 #include "page/page_source.hpp"
 #include "platform/linux/autostart_xdg.hpp"
+#include "platform/linux/fullscreen_source_x11.hpp"
 #include "platform/linux/gtk_shell.hpp"
 #include "platform/linux/input_source_x11.hpp"
 #include "platform/linux/main_thread.hpp"
@@ -67,8 +70,12 @@ int main() {
     ClickThroughSettings click_through;
     InputActivityState input_activity;
     SystemMonitorClock clock;
-    CommandContext command_context{
-        .app = shell, .click_through = click_through, .input_activity = input_activity, .clock = clock};
+    FullscreenState fullscreen;
+    CommandContext command_context{.app = shell,
+                                   .click_through = click_through,
+                                   .input_activity = input_activity,
+                                   .clock = clock,
+                                   .fullscreen = fullscreen};
     CallRouter router(make_command_table(command_context),
                       make_builtin_table({.app = shell, .events = shell.events(), .opener = opener, .autostart = *autostart, .secrets = secrets,
                                           .updater = (*updater)->updater(), .update_jobs = (*updater)->jobs()}));
@@ -78,8 +85,8 @@ int main() {
     std::unique_ptr<InputMonitorThread> input_monitor;
     LinuxTray tray;
     SetupSteps steps{
-        .build_tray = [&] { return build_tray(shell, tray); },
-        .register_shortcut = [&] { return register_toggle_shortcut(shell, shortcuts); },
+        .build_tray = [&] { return build_tray(shell, fullscreen, tray); },
+        .register_shortcut = [&] { return register_toggle_shortcut(shell, fullscreen, shortcuts); },
         .start_taskbar_hiding = start_taskbar_hiding,
         .start_input_monitor = [&]() -> Status {
             auto started = start_input_monitor(shell, {.activity = input_activity, .click_through = click_through});
@@ -89,6 +96,15 @@ int main() {
         },
     };
     if (Status setup = run_setup(shell, steps); !setup) fatal(setup.error().message);
+
+    // Without it the pet is simply never covered; nothing else depends on it.
+    auto fullscreen_watch = X11FullscreenSource::start({
+        .pet_window = [&shell] { return shell.pet_x_window(); },
+        .on_change = [&](bool covered) { report_fullscreen_change(shell, fullscreen, covered); },
+    });
+    if (!fullscreen_watch)
+        std::fprintf(stderr, "%s: %s\n", std::string(identity::kProductName).c_str(),
+                     fullscreen_watch.error().message.c_str());
 
     return shell.run();
 }

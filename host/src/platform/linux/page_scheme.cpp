@@ -1,6 +1,6 @@
 #include "platform/linux/page_scheme.hpp"
 
-#include "page/embedded_files.hpp"
+#include "page/page_request.hpp"
 
 #include <webkit2/webkit2.h>
 
@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* kScheme = "plumwick";
 
-void finish_with(WebKitURISchemeRequest* request, int status, std::string body, const char* content_type) {
+void finish_with(WebKitURISchemeRequest* request, PageAnswer answer) {
+    std::string body = std::move(answer.body);
+    const std::string content_type(answer.content_type);
     const auto length = gint64(body.size());
     auto* owned = new std::string(std::move(body));
     GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
@@ -20,8 +22,8 @@ void finish_with(WebKitURISchemeRequest* request, int status, std::string body, 
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     g_bytes_unref(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
-    webkit_uri_scheme_response_set_status(response, status, nullptr);
-    webkit_uri_scheme_response_set_content_type(response, content_type);
+    webkit_uri_scheme_response_set_status(response, answer.status, nullptr);
+    webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
@@ -34,13 +36,8 @@ void register_page_scheme(WebKitWebContext* context, const EmbeddedFiles& files)
         context, kScheme,
         [](WebKitURISchemeRequest* request, gpointer data) {
             const auto* files = static_cast<const EmbeddedFiles*>(data);
-            const char* path = webkit_uri_scheme_request_get_path(request);
-            if (auto file = files->find(path ? path : "/")) {
-                std::string content_type(file->content_type);
-                finish_with(request, 200, std::move(file->body), content_type.c_str());
-            } else {
-                finish_with(request, 404, "Not Found", "text/plain; charset=utf-8");
-            }
+            const char* uri = webkit_uri_scheme_request_get_uri(request);
+            finish_with(request, answer_page_request(uri ? uri : "", embedded_page(), *files));
         },
         const_cast<EmbeddedFiles*>(&files), nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);

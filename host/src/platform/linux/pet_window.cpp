@@ -40,6 +40,8 @@ PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, Callback
     g_object_unref(policies);
     g_object_ref_sink(view_);
     allow_sound_without_gesture();
+    webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view_),
+                                                                page_console_to_stdout());
     build_window();
     connect_view_signals();
     webkit_web_view_load_uri(view_, page_.start_url.c_str());

@@ -3,7 +3,9 @@
 #include "core/window.hpp"
 #include "page/page_source.hpp"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 typedef struct _GtkWidget GtkWidget;
@@ -29,6 +31,8 @@ public:
     PetWindow& operator=(const PetWindow&) = delete;
 
     WebKitWebView* web_view() const { return view_; }
+    // The X window under the pet once it is realised; main loop only.
+    std::optional<uint32_t> x_window() const;
     const PageSource& page() const { return page_; }
 
     std::string_view label() const override;

@@ -1,5 +1,7 @@
 #include "platform/linux/shortcut_x11.hpp"
 
+#include "platform/linux/input_source_x11_keys.hpp"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -10,6 +12,7 @@
 #undef Status
 
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -45,6 +48,25 @@ unsigned num_lock_mask(Display* display) {
             if (map->modifiermap[modifier * map->max_keypermod + k] == num_lock) mask = 1u << modifier;
     XFreeModifiermap(map);
     return mask;
+}
+
+// The keycode of the physical key named `name` ("AD10"), 0 when the
+// keyboard has none. Found by position rather than by keysym, so that a
+// letter shortcut is the same key on every layout, Latin or not.
+KeyCode keycode_by_key_name(Display* display, std::string_view name) {
+    XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
+    if (!keyboard) return 0;
+    KeyCode found = 0;
+    if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
+        for (int code = keyboard->min_key_code; code <= keyboard->max_key_code && !found; ++code) {
+            const char* key = keyboard->names->keys[code].name;
+            if (name.size() <= XkbKeyNameLength && std::strncmp(key, name.data(), name.size()) == 0 &&
+                (name.size() == XkbKeyNameLength || key[name.size()] == '\0'))
+                found = static_cast<KeyCode>(code);
+        }
+    }
+    XkbFreeKeyboard(keyboard, 0, True);
+    return found;
 }
 
 unsigned x_modifiers(ShortcutModifier modifiers) {
@@ -120,9 +142,8 @@ Status X11GlobalShortcuts::register_shortcut(const Shortcut& shortcut, std::func
     Display* xdisplay = x_display();
     if (!xdisplay) return Error{"cannot register " + name + ": the display is not an X display"};
 
-    const char letter[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(shortcut.key))), '\0'};
-    const KeySym keysym = XStringToKeysym(letter);
-    const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(xdisplay, keysym);
+    const auto physical = physical_keys_for(static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(shortcut.key))));
+    const KeyCode keycode = physical.empty() ? 0 : keycode_by_key_name(xdisplay, physical.front());
     if (keycode == 0) return Error{"cannot register " + name + ": the keyboard has no such key"};
 
     auto grab = std::make_unique<Grab>();

@@ -119,6 +119,14 @@ Status DbusMenuExport::export_on(GDBusConnection* connection) {
     return success();
 }
 
+std::vector<int> DbusMenuExport::children(int id) const {
+    const std::string_view parent = id == 0 ? std::string_view{} : item(id)->id;
+    std::vector<int> ids;
+    for (size_t k = 0; k < items_.size(); ++k)
+        if (items_[k].parent == parent) ids.push_back(static_cast<int>(k + 1));
+    return ids;
+}
+
 const TrayMenuItem* DbusMenuExport::item(int id) const {
     if (id < 1 || static_cast<size_t>(id) > items_.size()) return nullptr;
     return &items_[static_cast<size_t>(id - 1)];
@@ -140,6 +148,7 @@ GVariant* DbusMenuExport::properties(int id, GVariant* names) const {
         add("label", g_variant_new_take_string(g_strndup(entry->label.data(), entry->label.size())));
         add("enabled", g_variant_new_boolean(entry->enabled));
         add("visible", g_variant_new_boolean(TRUE));
+        if (!children(id).empty()) add("children-display", g_variant_new_string("submenu"));
     }
     return g_variant_builder_end(&builder);
 }
@@ -147,10 +156,9 @@ GVariant* DbusMenuExport::properties(int id, GVariant* names) const {
 GVariant* DbusMenuExport::layout(int id, int depth, GVariant* names) const {
     GVariantBuilder children;
     g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
-    // A negative depth asks for the whole tree, which here is one level deep.
-    if (id == 0 && depth != 0)
-        for (size_t k = 0; k < items_.size(); ++k)
-            g_variant_builder_add(&children, "v", layout(static_cast<int>(k + 1), depth - 1, names));
+    // A negative depth asks for the whole tree.
+    if (depth != 0)
+        for (int child : this->children(id)) g_variant_builder_add(&children, "v", layout(child, depth - 1, names));
     return g_variant_new("(i@a{sv}av)", id, properties(id, names), &children);
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 typedef struct _GDBusConnection GDBusConnection;
 typedef struct _GVariant GVariant;
@@ -38,6 +39,8 @@ private:
                                      void* self);
 
     const TrayMenuItem* item(int id) const;
+    // The ids of the items in the menu or submenu of `id` (0: the root).
+    std::vector<int> children(int id) const;
     GVariant* properties(int id, GVariant* wanted_names) const;
     GVariant* layout(int id, int depth, GVariant* wanted_names) const;
     // Runs the choice once the caller's reply is on its way, so a `quit`

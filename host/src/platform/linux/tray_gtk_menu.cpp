@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <map>
+#include <string>
+
 namespace plumwick::linux_shell {
 
 namespace {
@@ -14,6 +17,9 @@ TrayGtkMenu::TrayGtkMenu(std::span<const TrayMenuItem> items, std::function<void
     : on_choice_(std::move(on_choice)) {
     menu_ = gtk_menu_new();
     g_object_ref_sink(menu_);
+    // A submenu is made on the first item that names its parent.
+    std::map<std::string_view, GtkWidget*> widgets;
+    std::map<std::string_view, GtkWidget*> submenus;
     for (const TrayMenuItem& item : items) {
         // A plain label: the items have no mnemonics or accelerators.
         GtkWidget* widget = gtk_menu_item_new_with_label(std::string(item.label).c_str());
@@ -26,7 +32,17 @@ TrayGtkMenu::TrayGtkMenu(std::span<const TrayMenuItem> items, std::function<void
                              menu->on_choice_(menu->ids_[index]);
                          }),
                          this);
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu_), widget);
+        widgets[item.id] = widget;
+        GtkWidget* shell = menu_;
+        if (!item.parent.empty() && widgets.contains(item.parent)) {
+            auto [entry, made] = submenus.try_emplace(item.parent, nullptr);
+            if (made) {
+                entry->second = gtk_menu_new();
+                gtk_menu_item_set_submenu(GTK_MENU_ITEM(widgets[item.parent]), entry->second);
+            }
+            shell = entry->second;
+        }
+        gtk_menu_shell_append(GTK_MENU_SHELL(shell), widget);
     }
     gtk_widget_show_all(menu_);
 }

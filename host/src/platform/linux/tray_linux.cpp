@@ -7,6 +7,8 @@
 
 #include <gio/gio.h>
 
+#include <string>
+
 namespace plumwick::linux_shell {
 
 LinuxTray::LinuxTray() = default;
@@ -24,8 +26,14 @@ Status LinuxTray::create(const TrayDefinition& definition) {
     const TrayDefinition& d = *definition_;
     menu_ = std::make_unique<TrayGtkMenu>(d.items, d.on_menu_choice);
 
-    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (bus_) {
+    // Why the status item is missing, for the message when no X tray can stand in.
+    std::string no_item;
+    GError* bus_error = nullptr;
+    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &bus_error);
+    if (!bus_) {
+        no_item = std::string("no D-Bus session bus (") + (bus_error ? bus_error->message : "unknown") + ")";
+        g_clear_error(&bus_error);
+    } else {
         bus_menu_ = std::make_unique<DbusMenuExport>(d.items, d.on_menu_choice);
         item_ = std::make_unique<StatusNotifierItem>(
             d.tooltip, DbusMenuExport::kObjectPath,
@@ -34,7 +42,10 @@ Status LinuxTray::create(const TrayDefinition& definition) {
                 .on_context_menu = [this] { menu_->popup(0, 0); },
                 .on_hosted = [this](bool hosted) { set_hosted_on_bus(hosted); },
             });
-        if (!bus_menu_->export_on(bus_) || !item_->export_on(bus_)) {
+        Status exported = bus_menu_->export_on(bus_);
+        if (exported) exported = item_->export_on(bus_);
+        if (!exported) {
+            no_item = exported.error().message;
             item_.reset();
             bus_menu_.reset();
         }
@@ -42,11 +53,24 @@ Status LinuxTray::create(const TrayDefinition& definition) {
 
     const bool hosted_soon = item_ && item_->watcher_running();
     if (!hosted_soon) {
-        if (!item_ && !XEmbedTrayIcon::tray_present())
-            return Error{"cannot make a tray icon: there is no D-Bus session bus and no X system tray"};
+        if (!item_ && !x_tray_appears())
+            return Error{"cannot make a tray icon: " + no_item + ", and there is no X system tray"};
         set_hosted_on_bus(false);
     }
     return success();
+}
+
+bool LinuxTray::x_tray_appears() {
+    // A panel started with this program (at login, or a tray started just
+    // before it) may take its tray selection a moment later: looking once
+    // would make the start depend on that race.
+    constexpr int kChecks = 50;
+    constexpr gulong kBetweenChecks = 200'000; // µs: ten seconds in all
+    for (int check = 0; check < kChecks; ++check) {
+        if (XEmbedTrayIcon::tray_present()) return true;
+        g_usleep(kBetweenChecks);
+    }
+    return XEmbedTrayIcon::tray_present();
 }
 
 void LinuxTray::set_hosted_on_bus(bool hosted) {

@@ -31,6 +31,8 @@ public:
 
 private:
     void set_hosted_on_bus(bool hosted);
+    // Whether an X system tray is there or takes its selection within a few seconds.
+    static bool x_tray_appears();
 
     std::optional<TrayDefinition> definition_;
     GDBusConnection* bus_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/linux/updater_http_curl.hpp"
 
+#include "updater/body_receiver.hpp"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -14,30 +16,44 @@ using updater::HttpResponse;
 
 struct Transfer {
     CURL* curl = nullptr;
-    HttpResponse response;
+    HttpResponse& response;
+    updater::BodyReceiver receiver;
     DownloadProgress* progress = nullptr;
     bool started = false;
+    std::optional<Error> failure; // why the body was refused
     std::stop_token stop;
 
     bool successful() const { return response.status >= 200 && response.status <= 299; }
 
-    void start_progress() {
-        if (started || !progress) return;
+    // Once the status is known, before the first byte of the body.
+    Status start() {
+        if (started) return success();
         started = true;
-        if (!successful()) return;
+        if (!successful()) return success();
         curl_off_t length = -1;
         curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        progress->started(length >= 0 ? std::optional<uint64_t>(static_cast<uint64_t>(length)) : std::nullopt);
+        const auto announced = length >= 0 ? std::optional<uint64_t>(static_cast<uint64_t>(length)) : std::nullopt;
+        if (Status allowed = receiver.announce(announced); !allowed) return allowed;
+        if (progress) progress->started(announced);
+        return success();
+    }
+
+    Status take(const char* data, size_t length) {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        if (Status begun = start(); !begun) return begun;
+        if (!successful()) return success(); // the status tells enough
+        if (Status taken = receiver.take({reinterpret_cast<const uint8_t*>(data), length}); !taken) return taken;
+        if (progress) progress->chunk(length);
+        return success();
     }
 };
 
 size_t on_body(char* data, size_t, size_t length, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
-    curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &transfer->response.status);
-    transfer->start_progress();
-    transfer->response.body.insert(transfer->response.body.end(), data, data + length);
-    if (transfer->progress && transfer->successful()) transfer->progress->chunk(length);
-    return length;
+    Status taken = transfer->take(data, length);
+    if (taken) return length;
+    transfer->failure = taken.error();
+    return CURL_WRITEFUNC_ERROR;
 }
 
 int on_transfer_info(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -63,16 +79,16 @@ Result<HttpResponse> CurlHttpClient::get(const updater::HttpRequest& request, st
     const std::string accept = "Accept: " + request.accept;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(curl_slist_append(nullptr, accept.c_str()),
                                                                         &curl_slist_free_all);
-    const char* schemes = request.schemes == updater::AllowedSchemes::https ? "https" : "http,https";
-    Transfer transfer{.curl = curl.get(), .progress = progress, .stop = stop};
+    HttpResponse response;
+    Transfer transfer{.curl = curl.get(), .response = response, .receiver = {request, response}, .progress = progress, .stop = stop};
     char error[CURL_ERROR_SIZE] = "";
 
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, schemes);
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, schemes);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     // An empty proxy also keeps the proxy environment variables from applying.
@@ -85,16 +101,19 @@ Result<HttpResponse> CurlHttpClient::get(const updater::HttpRequest& request, st
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_transfer_info);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
     if (!certificate_authority_.empty()) {
-        curl_easy_setopt(c, CURLOPT_CAINFO, certificate_authority_.c_str());
+        curl_blob authority{certificate_authority_.data(), certificate_authority_.size(), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &authority);
+        curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
         curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
     }
 
     const CURLcode code = curl_easy_perform(c);
+    if (transfer.failure) return *transfer.failure;
     if (code == CURLE_ABORTED_BY_CALLBACK) return Error{"the transfer was cancelled"};
     if (code != CURLE_OK) return Error{error[0] ? std::string(error) : std::string(curl_easy_strerror(code))};
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &transfer.response.status);
-    transfer.start_progress();
-    return std::move(transfer.response);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+    if (Status begun = transfer.start(); !begun) return begun.error();
+    return response;
 }
 
 } // namespace plumwick::linux_shell

@@ -6,13 +6,13 @@
 
 namespace plumwick::linux_shell {
 
-// GET requests through libcurl: certificate checks on, no proxy, no time-out,
-// redirects followed within the allowed schemes. A stop request ends a
-// transfer within about a second.
+// GET requests through libcurl: https only, redirects included; certificate
+// checks on, no proxy, no time-out. A stop request ends a transfer within
+// about a second.
 class CurlHttpClient final : public updater::HttpClient {
 public:
-    // `certificate_authority`: a PEM file trusted instead of the system's
-    // authorities (test builds), or empty.
+    // `certificate_authority`: the PEM text of the one authority trusted
+    // instead of the system's (test builds), or empty.
     explicit CurlHttpClient(std::string certificate_authority = {});
 
     Result<updater::HttpResponse> get(const updater::HttpRequest& request, std::stop_token stop,

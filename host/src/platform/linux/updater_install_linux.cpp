@@ -2,6 +2,7 @@
 
 #include "platform/linux/updater_start_after_exit_linux.hpp"
 #include "platform/linux/updater_unpack_linux.hpp"
+#include "updater/semver.hpp"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace plumwick::linux_shell {
 
@@ -37,6 +39,19 @@ private:
     fs::path folder_;
 };
 
+// A correctly signed older release offered as a newer one must not install:
+// the package's own version has to be the one offered.
+Status check_package_version(const fs::path& unpacked, const updater::SemVer& offered) {
+    std::ifstream in(unpacked / kPackageVersionFile);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        return Error{"the update names no version (" + std::string(kPackageVersionFile) + ")"};
+    auto version = updater::SemVer::parse(line);
+    if (!version || !(*version == offered))
+        return Error{"the update holds version " + line + ", not the version offered"};
+    return success();
+}
+
 } // namespace
 
 Result<fs::path> replaceable_installation(const fs::path& executable) {
@@ -55,7 +70,19 @@ Result<fs::path> replaceable_installation(const fs::path& executable) {
 TarballInstaller::TarballInstaller(fs::path executable, ProgramStarter& starter)
     : executable_(std::move(executable)), starter_(starter) {}
 
-Status TarballInstaller::install(std::span<const uint8_t> package) {
+Result<fs::path> TarballInstaller::new_package_file() {
+    auto installation = replaceable_installation(executable_);
+    if (!installation) return installation.error();
+    // Beside the installation: on its file system and writable by this user alone.
+    std::string pattern =
+        (installation->parent_path() / ("." + installation->filename().string() + ".download-XXXXXX")).string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return cannot_update(*installation, std::string("no room beside it: ") + std::strerror(errno));
+    close(fd);
+    return fs::path(pattern);
+}
+
+Status TarballInstaller::install(const fs::path& package, const updater::SemVer& version) {
     auto installation = replaceable_installation(executable_);
     if (!installation) return installation.error();
 
@@ -65,7 +92,8 @@ Status TarballInstaller::install(std::span<const uint8_t> package) {
     const fs::path staging = pattern;
     FolderGuard remove_staging(staging);
 
-    if (Status unpacked = unpack_tarball(package, staging); !unpacked) return unpacked;
+    if (Status unpacked = unpack_tarball_file(package, staging); !unpacked) return unpacked;
+    if (Status same = check_package_version(staging, version); !same) return same;
     const fs::path program = staging / "bin" / executable_.filename();
     struct stat info{};
     if (lstat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !(info.st_mode & S_IXUSR))

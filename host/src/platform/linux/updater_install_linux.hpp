@@ -4,6 +4,7 @@
 #include "updater/installer.hpp"
 
 #include <filesystem>
+#include <string_view>
 
 namespace plumwick::linux_shell {
 
@@ -14,16 +15,21 @@ class ProgramStarter;
 // writable (a per-user installation, not one of the system's packages).
 Result<std::filesystem::path> replaceable_installation(const std::filesystem::path& executable);
 
+// Where a package names its own version: the first line of this file.
+inline constexpr std::string_view kPackageVersionFile = "share/plumwick-pet/version";
+
 // Installs the per-user package (the installed tree as a gzip-compressed
-// tar archive): unpacks it into a fresh folder beside the installation,
-// checks it, swaps the two folders in one step, removes the old version and
-// arranges for the new version's program to start once this one has ended.
+// tar archive), downloaded into a file beside the installation: unpacks it
+// into a fresh folder there, checks its program and its version, swaps the
+// two folders in one step, removes the old version and arranges for the new
+// version's program to start once this one has ended.
 class TarballInstaller final : public updater::Installer {
 public:
     // `executable`: the running program's own file, links resolved.
     TarballInstaller(std::filesystem::path executable, ProgramStarter& starter);
 
-    Status install(std::span<const uint8_t> package) override;
+    Result<std::filesystem::path> new_package_file() override;
+    Status install(const std::filesystem::path& package, const updater::SemVer& version) override;
 
 private:
     std::filesystem::path executable_;

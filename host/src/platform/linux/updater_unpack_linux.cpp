@@ -187,25 +187,47 @@ private:
 
 } // namespace
 
-Status unpack_tarball(std::span<const uint8_t> bytes, const std::filesystem::path& into) {
-    std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), &archive_read_free);
+namespace {
+
+using Reader = std::unique_ptr<archive, decltype(&archive_read_free)>;
+
+Reader tarball_reader() {
+    Reader reader(archive_read_new(), &archive_read_free);
     archive_read_support_filter_gzip(reader.get());
     archive_read_support_format_tar(reader.get());
-    if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
-        return Error{"the update is not a gzip-compressed tar archive"};
-    Unpacker unpacker(reader.get(), into);
+    return reader;
+}
+
+Status unpack_opened(archive* reader, const std::filesystem::path& into) {
+    Unpacker unpacker(reader, into);
     if (Status opened = unpacker.open_root(); !opened) return opened;
     archive_entry* entry = nullptr;
     int status;
     size_t entries = 0;
-    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+    while ((status = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
         if (Status written = unpacker.write(entry); !written) return written;
         ++entries;
     }
     if (status != ARCHIVE_EOF || entries == 0)
         return Error{"the update is not a complete gzip-compressed tar archive" +
-                     (status != ARCHIVE_EOF ? ": " + text_or_empty(archive_error_string(reader.get())) : "")};
+                     (status != ARCHIVE_EOF ? ": " + text_or_empty(archive_error_string(reader)) : "")};
     return unpacker.check_links();
+}
+
+} // namespace
+
+Status unpack_tarball(std::span<const uint8_t> bytes, const std::filesystem::path& into) {
+    Reader reader = tarball_reader();
+    if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
+        return Error{"the update is not a gzip-compressed tar archive"};
+    return unpack_opened(reader.get(), into);
+}
+
+Status unpack_tarball_file(const std::filesystem::path& archive_file, const std::filesystem::path& into) {
+    Reader reader = tarball_reader();
+    if (archive_read_open_filename(reader.get(), archive_file.c_str(), 1 << 16) != ARCHIVE_OK)
+        return Error{"the update is not a gzip-compressed tar archive"};
+    return unpack_opened(reader.get(), into);
 }
 
 } // namespace plumwick::linux_shell

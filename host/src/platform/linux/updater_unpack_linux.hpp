@@ -15,5 +15,7 @@ namespace plumwick::linux_shell {
 // without set-user and set-group bits; owners are not. On failure the
 // folder may hold part of the archive.
 Status unpack_tarball(std::span<const uint8_t> archive, const std::filesystem::path& into);
+// The same for the archive in a file, read in pieces.
+Status unpack_tarball_file(const std::filesystem::path& archive, const std::filesystem::path& into);
 
 } // namespace plumwick::linux_shell

@@ -3,6 +3,7 @@
 #include "builtins/builtins.hpp"
 #include "commands/command_context.hpp"
 #include "commands/command_table.hpp"
+#include "fullscreen/fullscreen_state.hpp"
 #include "platform/windows/autostart_registry.hpp"
 #include "channel/call_router.hpp"
 #include "input/click_through_settings.hpp"
@@ -87,8 +88,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ClickThroughSettings click_through;
     InputActivityState input_activity;
     Win32MonitorClock clock;
-    CommandContext command_context{
-        .app = app, .click_through = click_through, .input_activity = input_activity, .clock = clock};
+    // No full-screen watch on Windows yet: the pet is never covered there.
+    FullscreenState fullscreen;
+    CommandContext command_context{.app = app,
+                                   .click_through = click_through,
+                                   .input_activity = input_activity,
+                                   .clock = clock,
+                                   .fullscreen = fullscreen};
     CallRouter router(make_command_table(command_context),
                       make_builtin_table({.app = app, .events = app.events(), .opener = opener, .autostart = autostart,
                                           .secrets = secrets, .updater = (*updater)->updater(),
@@ -99,8 +105,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Win32Tray tray;
     tray_to_remove = &tray;
     SetupSteps steps{
-        .build_tray = [&] { return build_tray(app, tray); },
-        .register_shortcut = [&] { return register_toggle_shortcut(app, shortcuts); },
+        .build_tray = [&] { return build_tray(app, fullscreen, tray); },
+        .register_shortcut = [&] { return register_toggle_shortcut(app, fullscreen, shortcuts); },
         .start_taskbar_hiding = start_taskbar_hiding,
         .start_input_monitor = [&]() -> Status {
             auto started = start_input_monitor(app, {.activity = input_activity, .click_through = click_through});

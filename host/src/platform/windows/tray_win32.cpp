@@ -2,6 +2,7 @@
 
 #include "platform/windows/win32_text.hpp"
 
+#include <algorithm>
 #include <shellapi.h>
 
 namespace plumwick::windows_shell {
@@ -56,9 +57,23 @@ Status Win32Tray::create(const TrayDefinition& definition) {
     menu_ = CreatePopupMenu();
     if (!menu_) return win32_error("cannot create the tray menu");
     for (size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i].parent.empty()) continue;
         // Dividers are plain items, greyed, not native separators.
         UINT flags = MF_STRING | (items_[i].enabled ? MF_ENABLED : MF_GRAYED);
-        if (!AppendMenuW(menu_, flags, i + 1, widen(items_[i].label).c_str()))
+        UINT_PTR command = i + 1;
+        // A submenu's items keep their place in the list as their command; the
+        // submenu goes with the menu when it is destroyed.
+        if (std::ranges::any_of(items_, [&](const TrayMenuItem& item) { return item.parent == items_[i].id; })) {
+            HMENU submenu = CreatePopupMenu();
+            if (!submenu) return win32_error("cannot create the tray submenu " + std::string(items_[i].id));
+            for (size_t k = 0; k < items_.size(); ++k)
+                if (items_[k].parent == items_[i].id)
+                    AppendMenuW(submenu, MF_STRING | (items_[k].enabled ? MF_ENABLED : MF_GRAYED), k + 1,
+                                widen(items_[k].label).c_str());
+            flags |= MF_POPUP;
+            command = reinterpret_cast<UINT_PTR>(submenu);
+        }
+        if (!AppendMenuW(menu_, flags, command, widen(items_[i].label).c_str()))
             return win32_error("cannot create the tray menu item " + std::string(items_[i].id));
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/identity.hpp"
 #include "platform/windows/win32_text.hpp"
+#include "updater/body_receiver.hpp"
 
 #include <windows.h>
 #include <winhttp.h>
@@ -38,11 +39,7 @@ bool is_https(std::string_view url) { return url.starts_with("https://"); }
 
 Result<updater::HttpResponse> WinHttpClient::get(const updater::HttpRequest& request, std::stop_token stop,
                                                  updater::DownloadProgress* progress) {
-    using updater::AllowedSchemes;
-    if (request.schemes == AllowedSchemes::https && !is_https(request.url))
-        return Error{"only https addresses are allowed: " + request.url};
-    if (!is_https(request.url) && !request.url.starts_with("http://"))
-        return Error{"not an http or https address: " + request.url};
+    if (!is_https(request.url)) return Error{"only https addresses are allowed: " + request.url};
 
     std::wstring url = widen(request.url);
     URL_COMPONENTS parts{};
@@ -61,10 +58,9 @@ Result<updater::HttpResponse> WinHttpClient::get(const updater::HttpRequest& req
     Handle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
     if (!connection.get()) return http_error("cannot reach " + request.url);
     Handle call(WinHttpOpenRequest(connection.get(), L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                   WINHTTP_DEFAULT_ACCEPT_TYPES, parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
+                                   WINHTTP_DEFAULT_ACCEPT_TYPES, WINHTTP_FLAG_SECURE));
     if (!call.get()) return http_error("cannot request " + request.url);
-    // WinHTTP never follows a redirect from https to http by default; an
-    // https-only request follows none that leave https.
+    // WinHTTP never follows a redirect from https to http with this policy.
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
     WinHttpSetOption(call.get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
 
@@ -82,7 +78,7 @@ Result<updater::HttpResponse> WinHttpClient::get(const updater::HttpRequest& req
     WinHttpQueryHeaders(call.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
                         &status, &size, WINHTTP_NO_HEADER_INDEX);
     response.status = long(status);
-    if (request.schemes == AllowedSchemes::https) {
+    {
         // The final address after redirects must still be https.
         DWORD option_size = 0;
         WinHttpQueryOption(call.get(), WINHTTP_OPTION_URL, nullptr, &option_size);
@@ -92,16 +88,18 @@ Result<updater::HttpResponse> WinHttpClient::get(const updater::HttpRequest& req
             return Error{"the answer came from an address that is not https"};
     }
 
-    bool successful = status >= 200 && status <= 299;
-    if (successful && progress) {
-        wchar_t text[32] = {};
-        DWORD text_size = sizeof text;
-        if (WinHttpQueryHeaders(call.get(), WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, text,
-                                &text_size, WINHTTP_NO_HEADER_INDEX))
-            progress->started(std::wcstoull(text, nullptr, 10));
-        else
-            progress->started(std::nullopt);
-    }
+    // Other answers are told by their status alone.
+    if (status < 200 || status > 299) return response;
+    updater::BodyReceiver receiver(request, response);
+    std::optional<uint64_t> length;
+    wchar_t text[32] = {};
+    DWORD text_size = sizeof text;
+    if (WinHttpQueryHeaders(call.get(), WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, text, &text_size,
+                            WINHTTP_NO_HEADER_INDEX))
+        length = std::wcstoull(text, nullptr, 10);
+    if (Status allowed = receiver.announce(length); !allowed) return allowed.error();
+    if (progress) progress->started(length);
+    std::vector<uint8_t> piece;
     for (;;) {
         DWORD available = 0;
         if (!WinHttpQueryDataAvailable(call.get(), &available)) {
@@ -109,15 +107,14 @@ Result<updater::HttpResponse> WinHttpClient::get(const updater::HttpRequest& req
             return http_error("the answer from " + request.url + " broke off");
         }
         if (available == 0) break;
-        size_t before = response.body.size();
-        response.body.resize(before + available);
+        piece.resize(available);
         DWORD read = 0;
-        if (!WinHttpReadData(call.get(), response.body.data() + before, available, &read)) {
+        if (!WinHttpReadData(call.get(), piece.data(), available, &read)) {
             if (stop.stop_requested()) return Error{"the transfer was cancelled"};
             return http_error("the answer from " + request.url + " broke off");
         }
-        response.body.resize(before + read);
-        if (successful && progress && read > 0) progress->chunk(read);
+        if (Status taken = receiver.take({piece.data(), read}); !taken) return taken.error();
+        if (progress && read > 0) progress->chunk(read);
     }
     return response;
 }

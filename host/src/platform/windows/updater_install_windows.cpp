@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include <fstream>
+#include <iterator>
 #include <random>
 
 namespace plumwick::windows_shell {
@@ -63,7 +64,19 @@ std::vector<std::string> own_launch_arguments() {
     return list;
 }
 
-Status WindowsInstallerStarter::install(std::span<const uint8_t> package) {
+Result<std::filesystem::path> WindowsInstallerStarter::new_package_file() {
+    auto folder = make_fresh_temp_folder();
+    if (!folder) return folder.error();
+    std::filesystem::path path = *folder / L"download";
+    std::ofstream(path, std::ios::binary).flush();
+    return path;
+}
+
+Status WindowsInstallerStarter::install(const std::filesystem::path& package_file, const updater::SemVer&) {
+    // The package (a setup program of some megabytes, held to the download limit) is read whole.
+    std::ifstream in(package_file, std::ios::binary);
+    const std::vector<uint8_t> package{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.eof() && in.fail()) return Error{"cannot read the download " + narrow(package_file.wstring())};
     auto installer = updater::take_windows_installer(package);
     if (!installer) return installer.error();
     auto folder = make_fresh_temp_folder();

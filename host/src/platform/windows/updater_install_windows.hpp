@@ -11,13 +11,15 @@ namespace plumwick::windows_shell {
 // Runs the downloaded installer: the setup program itself, or the package
 // through msiexec, stored in a fresh folder under the temporary folder and
 // started with the program's own launch arguments. The installer waits for
-// this program to end before it replaces its files.
+// this program to end before it replaces its files. The setup program's
+// own version is not read here: the offered version is not checked against it.
 class WindowsInstallerStarter final : public updater::Installer {
 public:
     explicit WindowsInstallerStarter(std::vector<std::string> launch_arguments)
         : launch_arguments_(std::move(launch_arguments)) {}
 
-    Status install(std::span<const uint8_t> package) override;
+    Result<std::filesystem::path> new_package_file() override;
+    Status install(const std::filesystem::path& package, const updater::SemVer& version) override;
 
 private:
     std::vector<std::string> launch_arguments_;

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "page/embedded_files.hpp"
-#include "page/page_source.hpp"
+#include "page/page_request.hpp"
 #include "platform/windows/webview2.hpp"
 
 #include <string>
 #include <string_view>
 
 namespace plumwick::windows_shell {
-
-// The path of a page address, percent-decoded, without query or fragment;
-// `/` for the origin itself.
-std::string page_path(std::string_view uri, const PageSource& page);
 
 // Answers one request for the page's own origin from the embedded files:
 // 200 with the file and its Content-Type, or 404. Requests for other

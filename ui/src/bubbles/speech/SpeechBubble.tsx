@@ -1,7 +1,9 @@
 // The notice on show, typed out over the pet. The typed text is hidden from
 // screen readers; a polite live region receives each whole text once instead.
 import { useEffect, useState } from 'react';
+import { useNoticeHistory } from '../../shared/stores/notice-history';
 import { useNoticeQueue } from '../../shared/stores/notice-queue';
+import { usePetStateStore } from '../../shared/stores/pet-state-store';
 import { prefersReducedMotion } from '../reduced-motion';
 import { useMachineView } from '../use-machine-view';
 import { createSpeechBubbleController, type NoticeQueueAccess } from './speech-bubble-controller';
@@ -13,10 +15,17 @@ export interface SpeechBubbleProps {
   queue?: NoticeQueueAccess;
 }
 
+/** A user idle this long was not at the screen to read it. */
+const AWAY_SECONDS = 60;
+
+function markReadIfPresent(noticeId: string): void {
+  if (usePetStateStore.getState().idleSeconds < AWAY_SECONDS) useNoticeHistory.getState().markSeen(noticeId);
+}
+
 export function SpeechBubble({ onShow, queue = useNoticeQueue }: SpeechBubbleProps) {
   const [speech, setSpeech] = useState<SpeechLifeCycle | null>(null);
   useEffect(() => {
-    const controller = createSpeechBubbleController(queue, { reducedMotion: prefersReducedMotion });
+    const controller = createSpeechBubbleController(queue, { reducedMotion: prefersReducedMotion, onRead: markReadIfPresent });
     setSpeech(controller);
     return () => controller.stop();
   }, [queue]);

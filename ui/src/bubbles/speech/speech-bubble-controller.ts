@@ -13,6 +13,7 @@ export interface SpeechBubbleControllerOptions {
   timers?: Timers;
   reducedMotion?: () => boolean;
   log?: (message: string) => void;
+  onRead?(noticeId: string): void;
 }
 
 export function createSpeechBubbleController(queue: NoticeQueueAccess, options: SpeechBubbleControllerOptions = {}): SpeechLifeCycle {

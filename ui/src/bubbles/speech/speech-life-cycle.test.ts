@@ -12,11 +12,13 @@ function setup(options: { reducedMotion?: boolean; onShow?: boolean } = {}) {
   const queue = createNoticeQueue();
   const logs: string[] = [];
   let fired = 0;
+  const read: string[] = [];
   const counting: Timers = { ...fakeTimers, setTimeout: (cb, ms) => fakeTimers.setTimeout(() => (fired++, cb()), ms) };
   const speech = createSpeechBubbleController(queue, {
     timers: counting,
     reducedMotion: () => options.reducedMotion ?? false,
     log: (line) => logs.push(line),
+    onRead: (id) => read.push(id),
   });
   speech.setOnShow(options.onShow ?? true);
   const seen = (): Seen => {
@@ -26,7 +28,7 @@ function setup(options: { reducedMotion?: boolean; onShow?: boolean } = {}) {
   /** Advances the fake clock to `ms` after the start of the test. */
   const start = Date.now();
   const at = (ms: number) => vi.advanceTimersByTime(start + ms - Date.now());
-  return { queue, speech, logs, seen, at, timersFired: () => fired };
+  return { queue, speech, logs, seen, at, read, timersFired: () => fired };
 }
 
 let speech: SpeechLifeCycle | undefined;
@@ -128,6 +130,30 @@ describe('speech bubble life cycle', () => {
     expect(t.seen()).toEqual([5, 'fading']);
     t.at(shownFor + 60_000 + 8000);
     expect(t.queue.getState().current).toBeNull();
+  });
+
+  it.each([
+    ['a short text, at the fade', 50, [[5999, []], [6000, ['n1']]]],
+    ['a long text, 2000 ms after its last character', 150, [[8749, []], [8750, ['n1']]]],
+    ['a text cut in the bubble, never', 250, [[20_000, []]]],
+  ] as const)('counts as read %s', (_, length, steps) => {
+    const t = setup();
+    speech = t.speech;
+    t.queue.getState().push(text(length));
+    for (const [ms, read] of steps) {
+      t.at(ms);
+      expect(t.read).toEqual(read);
+    }
+  });
+
+  it('does not count a notice taken out of view before the fade as read', () => {
+    const t = setup();
+    speech = t.speech;
+    t.queue.getState().push('hello');
+    t.at(5000);
+    t.speech.setOnShow(false);
+    t.at(30_000);
+    expect(t.read).toEqual([]);
   });
 
   it('never throws into push, even when the bubble fails', () => {

@@ -24,7 +24,7 @@ export interface SpeechView {
 type State =
   | { kind: 'idle' }
   | { kind: 'waiting'; notice: Notice; characters: string[] }
-  | { kind: 'on-show'; view: SpeechView; times: SpeechTimes; startedAt: number };
+  | { kind: 'on-show'; view: SpeechView; times: SpeechTimes; startedAt: number; cut: boolean };
 
 export interface SpeechLifeCycleOptions {
   /** The notice queue's `dismiss`. */
@@ -33,6 +33,11 @@ export interface SpeechLifeCycleOptions {
   /** Read when a notice starts: then the text shows whole at once. */
   reducedMotion?: () => boolean;
   log?: (message: string) => void;
+  /**
+   * Called as the fade starts, for a notice whose whole text stood in view
+   * for READ_AFTER_TYPED_MS or more: the one moment the user can have read it.
+   */
+  onRead?(noticeId: string): void;
 }
 
 export interface SpeechLifeCycle {
@@ -77,6 +82,7 @@ export function createSpeechLifeCycle(options: SpeechLifeCycleOptions): SpeechLi
 
   const fade = () => {
     if (state.kind !== 'on-show') return;
+    if (!state.cut) options.onRead?.(state.view.id);
     update({ ...state.view, revealed: state.view.characters.length, phase: 'fading' });
     scheduleAt(state.times.dismissAt, () => options.dismiss());
   };
@@ -91,7 +97,7 @@ export function createSpeechLifeCycle(options: SpeechLifeCycleOptions): SpeechLi
       revealed: whole ? characters.length : 0,
       phase: whole ? 'shown' : 'typing',
     };
-    state = { kind: 'on-show', view, times: speechTimes(characters.length), startedAt: timers.now() };
+    state = { kind: 'on-show', view, times: speechTimes(characters.length), startedAt: timers.now(), cut: view.text !== notice.text };
     if (whole) scheduleAt(state.times.fadeAt, fade);
     else scheduleAt(CHARACTER_MS, typeNext);
   };

@@ -43,4 +43,11 @@ describe('sayClickLine', () => {
     sayClickLine({ pet, user, notices }, () => 0.5);
     expect(notices.getState().current).toEqual({ id: 'n1', text: CLICK_LINES.sleepy[4], type: 'info' });
   });
+
+  it('says nothing while the pet is held back, since a click line is chatter', () => {
+    const notices = createNoticeQueue();
+    notices.getState().setHeld(true);
+    sayClickLine({ pet: createPetStateStore(), user: createUserStore(), notices }, () => 0.5);
+    expect(notices.getState()).toMatchObject({ current: null, held: [] });
+  });
 });

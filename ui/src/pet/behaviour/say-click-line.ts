@@ -1,5 +1,5 @@
 // The line vu says on a single click: one of its mood's lines (with the
-// manager additions), pushed as an info notice.
+// manager additions), pushed as an info notice of the kind `chatter`.
 import { useNoticeQueue, type NoticeQueueState } from '../../shared/stores/notice-queue';
 import { usePetStateStore, type PetState } from '../../shared/stores/pet-state-store';
 import { useUserStore, type UserState } from '../../shared/stores/user-store';
@@ -19,5 +19,5 @@ const APP_SOURCES: ClickLineSources = { pet: usePetStateStore, user: useUserStor
 
 export function sayClickLine(sources: ClickLineSources = APP_SOURCES, random: () => number = Math.random): void {
   const lines = clickLinesFor(sources.pet.getState().mood, sources.user.getState().user?.levelKey);
-  sources.notices.getState().push(pickClickLine(lines, random), 'info');
+  sources.notices.getState().push(pickClickLine(lines, random), 'info', 'chatter');
 }

@@ -49,6 +49,14 @@ export interface HostCommands {
   set_passthrough_active: { args: { active: boolean }; result: null };
   set_cursor_passthrough: { args: { ignore: boolean }; result: null };
   get_input_activity: { args: NoArgs; result: InputActivity };
+  get_fullscreen_state: { args: NoArgs; result: FullscreenState };
+  /** While set, the tray icon and the shortcut only ever bring the window back. */
+  set_pet_suppressed: { args: { suppressed: boolean }; result: null };
+}
+
+/** Whether another program's full-screen window covers the pet. */
+export interface FullscreenState {
+  isCovered: boolean;
 }
 
 export interface BuiltinOperations {

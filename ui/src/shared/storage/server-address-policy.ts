@@ -1,7 +1,9 @@
 // Which project-server addresses a build may carry: HTTPS anywhere, plain
 // HTTP only on this machine (for development against a local server).
+// The loopback names are the two the page's content policy lets it connect
+// to over http; its source grammar cannot name [::1] or 127.0.0.0/8.
 
-const LOOPBACK_HOSTS = /^(localhost|127(\.\d{1,3}){3}|\[::1\])$/i;
+const LOOPBACK_HOSTS = /^(localhost|127\.0\.0\.1)$/i;
 
 export function isAllowedServerAddress(address: string): boolean {
   let url: URL;

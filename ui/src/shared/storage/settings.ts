@@ -3,6 +3,14 @@
 // its kind counts as absent and takes the setting's default. Every key the
 // page keeps in local storage is named here, those of the records other
 // modules save whole included, so that one file shows them all.
+import {
+  DEFAULT_QUIET_END,
+  DEFAULT_QUIET_START,
+  formatClock,
+  parseClock,
+  parseInstant,
+  type QuietSettings,
+} from '../quiet/quiet-time';
 import { readKey, removeKey, writeKey } from './local-storage';
 
 export type PetSize = 'small' | 'medium' | 'large';
@@ -169,3 +177,36 @@ export const PET_STATE_KEY = 'pet-state';
 export const USER_KEY = 'pet-user';
 /** The sign-in token's name in the secret store, and the key where older versions left it in the clear. */
 export const AUTH_TOKEN_KEY = 'pet-auth-token';
+
+// --- stepping aside and keeping quiet -------------------------------------------
+
+/** Hide while another program is full-screen on the pet's monitor: on unless exactly `false`. */
+export const readFullscreenHide = (): boolean => readKey('pet-fullscreen-hide') !== 'false';
+export const writeFullscreenHide = (on: boolean): void => write('pet-fullscreen-hide', String(on));
+
+export const QUIET_KEYS = ['pet-quiet-hours', 'pet-quiet-start', 'pet-quiet-end', 'pet-dnd-until', 'pet-quiet-skip'] as const;
+
+export function readQuietSettings(now: number): QuietSettings {
+  return {
+    hoursOn: readFlag('pet-quiet-hours', false),
+    start: parseClock(readKey('pet-quiet-start')) ?? DEFAULT_QUIET_START,
+    end: parseClock(readKey('pet-quiet-end')) ?? DEFAULT_QUIET_END,
+    dndUntil: parseInstant(readKey('pet-dnd-until'), now),
+    skipUntil: parseInstant(readKey('pet-quiet-skip'), now),
+  };
+}
+/** The stored start or end as written, for a settings list that must show an off-grid value. */
+export const readQuietClock = (edge: 'start' | 'end'): number =>
+  parseClock(readKey(`pet-quiet-${edge}`)) ?? (edge === 'start' ? DEFAULT_QUIET_START : DEFAULT_QUIET_END);
+export const writeQuietHours = (on: boolean): void => write('pet-quiet-hours', String(on));
+export const writeQuietClock = (edge: 'start' | 'end', minutes: number): void =>
+  write(`pet-quiet-${edge}`, formatClock(minutes));
+
+const writeInstant = (key: string, at: number | null) => (at === null ? remove(key) : write(key, String(at)));
+export const writeDndUntil = (at: number | null): void => writeInstant('pet-dnd-until', at);
+export const writeQuietSkip = (at: number | null): void => writeInstant('pet-quiet-skip', at);
+
+// --- notice history -------------------------------------------------------------
+// Kept whole as JSON by shared/stores/notice-history.ts.
+
+export const noticeHistoryKey = (userId: string): string => `pet-notice-history:${userId}`;

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createNoticeQueue, setNoticeTone, type NoticeType } from './notice-queue';
+import { createNoticeQueue, setNoticeRecorder, setNoticeTone, whenGateOpen, type NoticeType } from './notice-queue';
 
 describe('notice queue', () => {
   let tones: NoticeType[];
@@ -85,5 +85,129 @@ describe('notice queue', () => {
     const queue = createNoticeQueue();
     queue.getState().push('silent');
     expect(queue.getState().current?.text).toBe('silent');
+  });
+});
+
+describe('notice gate', () => {
+  let tones: NoticeType[];
+  let recorded: string[];
+  beforeEach(() => {
+    vi.useFakeTimers();
+    tones = [];
+    recorded = [];
+    setNoticeTone((type) => tones.push(type));
+    setNoticeRecorder((notice) => recorded.push(notice.text));
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+    setNoticeTone(() => {});
+    setNoticeRecorder(() => {});
+  });
+
+  const gated = (held: boolean, quiet: boolean) => {
+    const queue = createNoticeQueue();
+    queue.getState().setHeld(held);
+    queue.getState().setQuiet(quiet);
+    return queue;
+  };
+  const shown = (queue: ReturnType<typeof createNoticeQueue>) => {
+    const { current, queue: waiting } = queue.getState();
+    return [current, ...waiting].filter((n) => n !== null).map((n) => n.text);
+  };
+
+  it.each([
+    // kind, held, quiet, sounds, queued, held back, kept in history
+    ['normal', false, false, true, true, false, true],
+    ['normal', false, true, false, false, true, true],
+    ['normal', true, false, false, false, true, true],
+    ['normal', true, true, false, false, true, true],
+    ['urgent', false, false, true, true, false, true],
+    ['urgent', false, true, false, true, false, true],
+    ['urgent', true, false, false, false, true, true],
+    ['chatter', false, false, true, true, false, false],
+    ['chatter', false, true, false, true, false, false],
+    ['chatter', true, false, false, false, false, false],
+  ] as const)('a %s notice with held=%s quiet=%s: tone %s, queued %s, held %s, kept %s', (kind, held, quiet, sounds, queued, isHeld, kept) => {
+    const queue = gated(held, quiet);
+    queue.getState().push('x', 'warn', kind);
+    expect(tones).toEqual(sounds ? ['warn'] : []);
+    expect(shown(queue)).toEqual(queued ? ['x'] : []);
+    expect(queue.getState().held.map((n) => n.text)).toEqual(isHeld ? ['x'] : []);
+    expect(recorded).toEqual(kept ? ['x'] : []);
+  });
+
+  it('checks duplicates before the gate: a held text is not taken again within the window', () => {
+    const queue = gated(true, false);
+    queue.getState().push('same');
+    queue.getState().push('same');
+    expect(queue.getState().held).toHaveLength(1);
+    expect(recorded).toEqual(['same']);
+  });
+
+  it.each([
+    [1, ['m1'], 'info'],
+    [3, ['m1', 'm2', 'm3'], 'warn'],
+    [4, ['刚才收到 4 条消息，右键 vu 打开「消息记录」查看'], 'warn'],
+    [15, ['刚才收到 15 条消息，右键 vu 打开「消息记录」查看'], 'warn'],
+  ] as const)('releases %i held notice(s) with one tone when the gate opens', (count, expected, tone) => {
+    const queue = gated(true, false);
+    for (let i = 1; i <= count; i++) queue.getState().push(`m${i}`, i === 2 ? 'warn' : i === 1 ? 'info' : 'success');
+    expect(queue.getState().held).toHaveLength(Math.min(count, 10));
+    queue.getState().setHeld(false);
+    expect(shown(queue)).toEqual(expected);
+    expect(tones).toEqual([tone]);
+    expect(queue.getState().held).toEqual([]);
+  });
+
+  it('the summary counts and sounds for notices pushed out of the full held list', () => {
+    const queue = gated(true, false);
+    queue.getState().push('first warning', 'warn');
+    for (let i = 1; i <= 11; i++) queue.getState().push(`m${i}`, 'success');
+    queue.getState().setHeld(false);
+    expect(shown(queue)).toEqual(['刚才收到 12 条消息，右键 vu 打开「消息记录」查看']);
+    expect(tones).toEqual(['warn']);
+  });
+
+  it('moving from held to quiet lets the urgent ones out silently and keeps the normal ones until open', () => {
+    const queue = gated(true, false);
+    queue.getState().push('normal one');
+    queue.getState().push('urgent one', 'warn', 'urgent');
+    queue.getState().setQuiet(true);
+    queue.getState().setHeld(false);
+    expect(queue.getState().gate).toBe('quiet');
+    expect(shown(queue)).toEqual(['urgent one']);
+    expect(tones).toEqual([]);
+    expect(queue.getState().held.map((n) => n.text)).toEqual(['normal one']);
+
+    queue.getState().setQuiet(false);
+    expect(shown(queue)).toEqual(['urgent one', 'normal one']);
+    expect(tones).toEqual(['info']);
+  });
+
+  it('a summary is chatter: it queues silently in quiet and is not kept', () => {
+    const queue = gated(true, true);
+    for (let i = 1; i <= 4; i++) queue.getState().push(`u${i}`, 'info', 'urgent');
+    recorded = [];
+    queue.getState().setHeld(false);
+    expect(shown(queue)).toEqual(['刚才收到 4 条消息，右键 vu 打开「消息记录」查看']);
+    expect(tones).toEqual([]);
+    expect(recorded).toEqual([]);
+  });
+});
+
+describe('whenGateOpen', () => {
+  it('runs at once when open, else on the first opening only', () => {
+    const queue = createNoticeQueue();
+    const runs: string[] = [];
+    whenGateOpen(queue, () => runs.push('now'));
+    queue.getState().setQuiet(true);
+    whenGateOpen(queue, () => runs.push('later'));
+    queue.getState().setHeld(true);
+    expect(runs).toEqual(['now']);
+    queue.getState().setQuiet(false);
+    queue.getState().setHeld(false);
+    queue.getState().setQuiet(true);
+    queue.getState().setQuiet(false);
+    expect(runs).toEqual(['now', 'later']);
   });
 });

@@ -8,7 +8,7 @@ function react(event: LiveEvent) {
   const log: string[] = [];
   const questions: ConfirmQuestion[] = [];
   reactToLiveEvent(event, {
-    push: (text, type) => log.push(`${type} ${text}`),
+    push: (text, type, kind) => log.push(`${type}${kind ? `/${kind}` : ''} ${text}`),
     setAnim: (anim) => log.push(`anim ${anim}`),
     ask: (question) => questions.push(question),
   });
@@ -21,9 +21,9 @@ describe('live event reactions', () => {
     [{ type: 'task.statusChanged', taskTitle: '登录页', fromStatus: 'DOING', toStatus: 'BLOCKED' }, ['warn 登录页: 进行中 → 阻塞', 'anim alert']],
     [{ type: 'task.statusChanged', taskTitle: 'x', fromStatus: 'REVIEW', toStatus: 'ARCHIVED' }, ['info x: 评审中 → ARCHIVED', 'anim alert']],
     [{ type: 'task.statusChanged' }, ['info :  → ', 'anim alert']],
-    [{ type: 'task.assigned', taskId: 't1', taskTitle: '<b>Logo</b>' }, ['warn 新任务分配: <b>Logo</b>', 'anim alert']],
-    [{ type: 'task.reassigned' }, ['warn 新任务分配: ', 'anim alert']],
-    [{ type: 'deadline.approaching', taskId: 't1', taskTitle: '发布' }, ['warn ⏰ 发布 明天截止！', 'anim worried']],
+    [{ type: 'task.assigned', taskId: 't1', taskTitle: '<b>Logo</b>' }, ['warn/urgent 新任务分配: <b>Logo</b>', 'anim alert']],
+    [{ type: 'task.reassigned' }, ['warn/urgent 新任务分配: ', 'anim alert']],
+    [{ type: 'deadline.approaching', taskId: 't1', taskTitle: '发布' }, ['warn/urgent ⏰ 发布 明天截止！', 'anim worried']],
     [{ type: 'task.deleted', taskId: 't1' }, []],
   ])('%j', (event, expected) => {
     const { log } = react(event);

@@ -3,11 +3,11 @@
 // as empty; an unknown status code is shown as it stands.
 import type { LiveEvent } from '../api/records';
 import type { ConfirmQuestion } from '../stores/confirm-question';
-import type { NoticeType } from '../stores/notice-queue';
+import type { NoticeKind, NoticeType } from '../stores/notice-queue';
 import { statusText } from '../tasks/vocabulary';
 
 export interface ReactionDeps {
-  push(text: string, type: NoticeType): void;
+  push(text: string, type: NoticeType, kind?: NoticeKind): void;
   setAnim(anim: 'alert' | 'worried'): void;
   ask(question: ConfirmQuestion): void;
 }
@@ -37,12 +37,12 @@ export function reactToLiveEvent(event: LiveEvent, deps: ReactionDeps): void {
     }
     case 'task.assigned':
     case 'task.reassigned':
-      deps.push(`新任务分配: ${title}`, 'warn');
+      deps.push(`新任务分配: ${title}`, 'warn', 'urgent');
       deps.setAnim('alert');
       if (event.taskId) deps.ask(assignmentQuestion(event.taskId, title));
       return;
     case 'deadline.approaching':
-      deps.push(`⏰ ${title} 明天截止！`, 'warn');
+      deps.push(`⏰ ${title} 明天截止！`, 'warn', 'urgent');
       deps.setAnim('worried');
       return;
   }

@@ -13,7 +13,7 @@ import {
   writeLastGreetDate,
   writeLastRemindDate,
 } from '../storage/settings';
-import { useNoticeQueue } from '../stores/notice-queue';
+import { useNoticeQueue, type NoticeKind, type NoticeType } from '../stores/notice-queue';
 import { usePetStateStore } from '../stores/pet-state-store';
 import { useTaskStore } from '../stores/task-store';
 import { useSyncStatus } from '../stores/sync-status-store';
@@ -32,7 +32,7 @@ export interface ConfirmQuestions {
   getState(): { bubble: { id: string } | null; show(question: ConfirmQuestion): void; dismiss(): void };
 }
 
-const push = (text: string, type: 'info' | 'warn' | 'success') => useNoticeQueue.getState().push(text, type);
+const push = (text: string, type: NoticeType, kind?: NoticeKind) => useNoticeQueue.getState().push(text, type, kind);
 const setAnim = (anim: 'alert' | 'worried') => usePetStateStore.getState().setAnim(anim);
 
 /** Shows the user's cached list until the first poll of this run answers. */

@@ -45,7 +45,7 @@ function harness(prefill: Task[] = []) {
           });
         }),
       tasks: { current: () => store.getState().tasks, set: (tasks, overdue) => (log.push(`set ${tasks.map((t) => t.id)} ${overdue}`), store.getState().setTasks(tasks, overdue)) },
-      push: (text, type) => log.push(`${type} ${text}`),
+      push: (text, type, kind) => log.push(`${type}${kind ? `/${kind}` : ''} ${text}`),
       setAnim: (anim) => log.push(`anim ${anim}`),
       now: () => new Date(),
       pollIntervalSeconds: readPollIntervalSeconds,
@@ -85,7 +85,7 @@ describe('task poller', () => {
       'two new and two overdue tasks',
       [],
       [[task('a')], [task('a'), late('n1'), late('n2')]],
-      ['set a 0', 'info 📋 新任务: T-n1', 'info 📋 新任务: T-n2', 'anim alert', 'anim worried', 'set a,n1,n2 2'],
+      ['set a 0', 'info/urgent 📋 新任务: T-n1', 'info/urgent 📋 新任务: T-n2', 'anim alert', 'anim worried', 'set a,n1,n2 2'],
     ],
   ])('announces as it should after %s', async (_case, prefill, answers, expected) => {
     const h = harness(prefill);
@@ -155,7 +155,7 @@ describe('task poller', () => {
     expect(h.polls[1].signal.aborted).toBe(true);
     await h.polls[2].answer([task('a'), task('b')]);
     await h.polls[1].answer([task('a')]); // too late: its request was cancelled
-    expect(h.log).toEqual(['set a 0', 'info 📋 新任务: T-b', 'anim alert', 'set a,b 0']);
+    expect(h.log).toEqual(['set a 0', 'info/urgent 📋 新任务: T-b', 'anim alert', 'set a,b 0']);
     await vi.advanceTimersByTimeAsync(30000);
     h.polls[3].arrive([task('a')]); // arrived, but a refresh comes before it is read
     h.refresh();

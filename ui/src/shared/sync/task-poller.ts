@@ -7,7 +7,7 @@
 // cannot stop polling for good.
 import { ApiStatusError } from '../api/errors';
 import type { Task } from '../api/records';
-import type { NoticeType } from '../stores/notice-queue';
+import type { NoticeKind, NoticeType } from '../stores/notice-queue';
 import { greetMorning, remindEvening, type DailyMarkStore } from './daily-notices';
 import { digestPoll } from './poll-digest';
 import type { Timers } from './timers';
@@ -20,7 +20,7 @@ export interface TaskPollerDeps {
   /** The user's tasks; fails on any failure, including the signal's abort. */
   fetchTasks(userId: string, signal: AbortSignal): Promise<Task[]>;
   tasks: { current(): readonly Task[]; set(tasks: Task[], overdueCount: number): void };
-  push(text: string, type: NoticeType): void;
+  push(text: string, type: NoticeType, kind?: NoticeKind): void;
   setAnim(anim: 'alert' | 'worried'): void;
   now(): Date;
   /** Read before every wait. */
@@ -77,7 +77,7 @@ export function startTaskPoller(deps: TaskPollerDeps): TaskPoller {
     const before = deps.tasks.current();
     const { tasks, overdue, fresh } = digestPoll(answer, deps.userId, before, now);
     if (!firstSuccess && before.length > 0 && fresh.length > 0) {
-      for (const task of fresh) deps.push(`📋 新任务: ${task.title}`, 'info');
+      for (const task of fresh) deps.push(`📋 新任务: ${task.title}`, 'info', 'urgent');
       deps.setAnim('alert');
     }
     if (overdue >= 2) deps.setAnim('worried');

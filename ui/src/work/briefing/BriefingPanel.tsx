@@ -25,9 +25,13 @@ function SectionCard({ section }: { section: BriefingSection }) {
         <ul className="briefing-card__body">
           {section.items.map((item, index) => (
             <li key={index}>
-              {item.icon && <span className="briefing-card__icon">{item.icon}</span>}
-              {item.text}
-              {item.dueDate && <span className="briefing-card__due">（{item.dueDate}）</span>}
+              {item.icon && <bdi className="briefing-card__icon">{item.icon}</bdi>}
+              <bdi>{item.text}</bdi>
+              {item.dueDate && (
+                <span className="briefing-card__due">
+                  （<bdi>{item.dueDate}</bdi>）
+                </span>
+              )}
             </li>
           ))}
         </ul>
@@ -63,7 +67,7 @@ export function BriefingPanel({ onClose, fetchBriefing = endpoints.getBriefing, 
   else if (briefing) {
     body = (
       <>
-        {briefing.oneLiner && <p className="briefing__one-liner">💬 {briefing.oneLiner}</p>}
+        {briefing.oneLiner && <p className="briefing__one-liner">💬 <bdi>{briefing.oneLiner}</bdi></p>}
         {briefing.sections.map((section) => (
           <SectionCard key={section.key} section={section} />
         ))}
@@ -76,8 +80,13 @@ export function BriefingPanel({ onClose, fetchBriefing = endpoints.getBriefing, 
       <header className="briefing__header">
         <h2 className="briefing__title">今日简报</h2>
         <span className="briefing__date">
-          {date}
-          {userName && ` · ${userName}`}
+          <bdi>{date}</bdi>
+          {userName && (
+            <>
+              {' · '}
+              <bdi>{userName}</bdi>
+            </>
+          )}
         </span>
         <button type="button" className="briefing-icon" title="关闭" aria-label="关闭" onClick={onClose}>
           ✕

@@ -75,11 +75,11 @@ function OverviewContent({ session, now, openConsole }: OverviewContentProps) {
     <div className="overview">
       <header className="overview__header">
         <h3>管理概览</h3>
-        {levelName && <span className="overview__badge">{levelName}</span>}
+        {levelName && <bdi className="overview__badge">{levelName}</bdi>}
       </header>
       {state.loadError !== null && (
         <div className="overview__error" role="alert">
-          <span>加载失败: {state.loadError}</span>
+          <span>加载失败: <bdi>{state.loadError}</bdi></span>
           <button type="button" onClick={() => session.load()}>
             重试
           </button>
@@ -178,9 +178,9 @@ function WorkloadLine({ row }: { row: WorkloadRow }) {
   const tag = LEVEL_TAGS[row.level];
   return (
     <div className={`workload workload--${row.level}`} title={tooltip}>
-      <span className="workload__name" title={row.userId}>
+      <bdi className="workload__name" title={row.userId}>
         {row.name}
-      </span>
+      </bdi>
       <div className="workload__track" role="img" aria-label={`${row.name}: ${tooltip}`}>
         <div className="workload__fill" style={{ clipPath: `inset(0 ${workloadBarCover(row.doing)}% 0 0)` }} />
       </div>
@@ -213,10 +213,10 @@ function ApprovalSection({ title, tooltip, tasks, users, render }: ApprovalSecti
         const title = textField(task.title);
         return (
           <div key={task.id} className="approval">
-            <span className="approval__title" title={title}>
+            <bdi className="approval__title" title={title}>
               {title}
-            </span>
-            <span className="approval__who">{assigneeName(task, users)}</span>
+            </bdi>
+            <bdi className="approval__who">{assigneeName(task, users)}</bdi>
             {render(task)}
           </div>
         );

@@ -11,6 +11,8 @@ import type { PetSize } from '../../shared/storage/settings';
 import {
   createSettingsPanelModel, isApiUrlInvalid, monitorLabel, POLL_CHOICES, type SettingsPanelDeps,
 } from './settings-panel-model';
+import { QuietSection } from './QuietSection';
+import { Row, Switch } from './settings-controls';
 import './settings-panel.css';
 
 export interface SettingsPanelProps {
@@ -42,34 +44,6 @@ const SIZES: [PetSize, string][] = [
   ['large', '大'],
 ];
 
-function Switch({ on, disabled, label, onChange }: { on: boolean; disabled?: boolean; label: string; onChange(on: boolean): void }) {
-  return (
-    <button
-      type="button"
-      role="switch"
-      aria-checked={on}
-      aria-label={label}
-      disabled={disabled}
-      className={`settings-switch${on ? ' settings-switch--on' : ''}`}
-      onClick={() => onChange(!on)}
-    >
-      <span className="settings-switch__knob" />
-    </button>
-  );
-}
-
-function Row({ title, description, children }: { title: string; description?: string; children: React.ReactNode }) {
-  return (
-    <div className="settings-row">
-      <div className="settings-row__text">
-        <div className="settings-row__title">{title}</div>
-        {description && <div className="settings-row__description">{description}</div>}
-      </div>
-      {children}
-    </div>
-  );
-}
-
 export function SettingsPanel({ size, onSizeChange, onBestPosition, onResetPosition, deps = hostDeps }: SettingsPanelProps) {
   const model = useMemo(() => createSettingsPanelModel(deps), [deps]);
   const state = useStore(model.store);
@@ -96,7 +70,12 @@ export function SettingsPanel({ size, onSizeChange, onBestPosition, onResetPosit
         <Row title="位置锁定" description="防止误操作拖动宠物">
           <Switch label="位置锁定" on={state.positionLock} onChange={model.setPositionLock} />
         </Row>
+        <Row title="全屏时隐藏" description="其他程序全屏时 vu 自动躲开，Ctrl+Shift+P 可叫出">
+          <Switch label="全屏时隐藏" on={state.fullscreenHide} onChange={model.setFullscreenHide} />
+        </Row>
       </section>
+
+      <QuietSection />
 
       <section>
         <h4>显示</h4>

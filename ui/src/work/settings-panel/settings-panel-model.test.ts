@@ -88,6 +88,7 @@ describe('settings panel', () => {
     const stop = onOpacityChange(() => opacitySignals++);
     model.setSound(false);
     model.setPositionLock(true);
+    model.setFullscreenHide(false);
     model.setTheme('dark');
     model.setOpacity(30);
     model.setApiUrl('');
@@ -96,6 +97,7 @@ describe('settings panel', () => {
     expect(Object.fromEntries(Object.entries(localStorage))).toEqual({
       'pet-sound': 'false',
       'pet-position-lock': 'true',
+      'pet-fullscreen-hide': 'false',
       'pet-theme': 'dark',
       'pet-opacity': '30',
       'pet-api-url': '',

@@ -19,6 +19,7 @@ export interface SettingsPanelState {
   autostartBusy: boolean;
   sound: boolean;
   positionLock: boolean;
+  fullscreenHide: boolean;
   opacity: string;
   theme: settings.PetTheme;
   apiUrl: string;
@@ -62,6 +63,7 @@ export function createSettingsPanelModel(deps: SettingsPanelDeps) {
     autostartBusy: false,
     sound: settings.readSound(),
     positionLock: settings.readPositionLocked(),
+    fullscreenHide: settings.readFullscreenHide(),
     opacity: String(settings.readOpacity()),
     theme: settings.readTheme(),
     apiUrl: settings.readApiUrl(),
@@ -115,6 +117,11 @@ export function createSettingsPanelModel(deps: SettingsPanelDeps) {
     setSound(on: boolean) {
       settings.writeSound(on);
       set({ sound: on });
+    },
+
+    setFullscreenHide(on: boolean) {
+      settings.writeFullscreenHide(on);
+      set({ fullscreenHide: on });
     },
 
     setPositionLock(on: boolean) {

@@ -11,7 +11,8 @@ import { createTaskActions } from './task-actions';
 export const pageTaskActions = createTaskActions({
   api: endpoints,
   userId: () => useUserStore.getState().user?.id ?? null,
-  notify: (text, type) => useNoticeQueue.getState().push(text, type),
+  // The answer to the user's own press, so it speaks even in quiet time.
+  notify: (text, type) => useNoticeQueue.getState().push(text, type, 'urgent'),
   animate: (anim) => usePetStateStore.getState().setAnim(anim),
   refreshTasks: sendRefreshTasks,
   tasks: () => useTaskStore.getState().tasks,

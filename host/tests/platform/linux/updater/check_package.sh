@@ -9,4 +9,4 @@ version="$(head -n1 "$3")"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 (cd "$build" && cpack -G TGZ -B "$out" >/dev/null)
-PLUMWICK_PACKAGE="$(ls "$out"/plumwick-pet-"$version"-linux-*.tar.gz)" "$tests" --gtest_filter='CpackPackage.*'
+PLUMWICK_PACKAGE_VERSION="$version" PLUMWICK_PACKAGE="$(ls "$out"/plumwick-pet-"$version"-linux-*.tar.gz)" "$tests" --gtest_filter='CpackPackage.*'

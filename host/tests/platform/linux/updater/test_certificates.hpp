@@ -28,6 +28,7 @@ public:
     }
 
     std::filesystem::path authority() const { return folder_ / "ca.pem"; }
+    std::string authority_pem() const { return read_file(authority()); }
     std::filesystem::path certificate() const { return folder_ / "server.pem"; }
     std::filesystem::path key() const { return folder_ / "server.key"; }
 

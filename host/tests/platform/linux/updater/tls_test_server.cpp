@@ -132,11 +132,11 @@ void TlsTestServer::answer(int connection) {
         return;
     }
     std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason_phrase(reply.status) + "\r\n";
-    if (reply.status == 204) {
-        response += "Connection: close\r\n\r\n";
-    } else {
-        response += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
-    }
+    if (!reply.location.empty()) response += "Location: " + reply.location + "\r\n";
+    if (reply.status != 204 && reply.announce_length)
+        response += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    response += "Connection: close\r\n\r\n";
+    if (reply.status != 204) response += reply.body;
     for (size_t sent = 0; sent < response.size();) {
         int n = SSL_write(ssl, response.data() + sent, static_cast<int>(std::min<size_t>(response.size() - sent, 1 << 16)));
         if (n <= 0) break;

@@ -20,6 +20,8 @@ public:
         int status = 200;
         std::string body;
         bool hold = false; // never answer: keep the connection open until the server stops
+        std::string location = {};  // sent as the Location header when set
+        bool announce_length = true; // false: no Content-Length, the body ends with the connection
     };
     struct Request {
         std::string target; // path and query

@@ -70,7 +70,7 @@ TEST_P(UpdaterPlatforms, InstallsTheFirstEntryPresent) {
     Status installed = updater().download_and_install((*update)["id"].get<uint64_t>(), progress);
     ASSERT_TRUE(installed) << installed.error().message;
     ASSERT_EQ(installer_.installed.size(), 1u);
-    EXPECT_EQ(std::string(installer_.installed[0].begin(), installer_.installed[0].end()), chosen);
+    EXPECT_EQ(installer_.installed[0].content, chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -26,6 +26,7 @@ protected:
 
     void expect_nothing_installed_and_still_running() {
         EXPECT_TRUE(installer_.installed.empty());
+        EXPECT_EQ(installer_.files_left(), 0u);
         EXPECT_FALSE(app_.requested_exit);
     }
 
@@ -36,7 +37,9 @@ TEST_F(UpdaterDownloadTest, InstallsAVerifiedPackageAndEndsTheProgramWithZero) {
     Status installed = install(offer("0.8.7", kPackage));
     ASSERT_TRUE(installed) << installed.error().message;
     ASSERT_EQ(installer_.installed.size(), 1u);
-    EXPECT_EQ(std::string(installer_.installed[0].begin(), installer_.installed[0].end()), kPackage);
+    EXPECT_EQ(installer_.installed[0].content, kPackage);
+    EXPECT_EQ(installer_.installed[0].version, "0.8.7");
+    EXPECT_EQ(installer_.files_left(), 0u);
     EXPECT_EQ(app_.requested_exit, 0);
     EXPECT_EQ(progress_.events, (std::vector<std::string>{"started " + std::to_string(kPackage.size()),
                                                           "finished after " + std::to_string(kPackage.size())}));

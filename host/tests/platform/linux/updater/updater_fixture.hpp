@@ -49,7 +49,7 @@ protected:
     }
 
     TlsTestServer server_;
-    linux_shell::CurlHttpClient http_{certificates().authority().string()};
+    linux_shell::CurlHttpClient http_{certificates().authority_pem()};
     FakeInstaller installer_;
     FakeApplication app_;
     std::unique_ptr<updater::Updater> updater_;

@@ -1,6 +1,8 @@
 #include "fakes/fake_program_starter.hpp"
 #include "platform/linux/updater/tarball_builder.hpp"
 #include "platform/linux/updater_install_linux.hpp"
+#include "updater/package_file.hpp"
+#include "updater/semver.hpp"
 #include "updater/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -21,7 +23,8 @@ const std::string kNewProgram = "#!/bin/sh\necho 0.8.7\n";
 
 std::vector<uint8_t> new_version() {
     return tarball({{TarMember::file, "bin/plumwick-pet", kNewProgram, 0755},
-                    {TarMember::file, "share/applications/com.corvale.plumwick-pet.desktop", "[Desktop Entry]\n"}});
+                    {TarMember::file, "share/applications/com.corvale.plumwick-pet.desktop", "[Desktop Entry]\n"},
+                    {TarMember::file, "share/plumwick-pet/version", "0.8.7\n"}});
 }
 
 } // namespace
@@ -42,9 +45,18 @@ protected:
         return names;
     }
 
-    Status install(const std::vector<uint8_t>& package) {
-        linux_shell::TarballInstaller installer(installation() / "bin/plumwick-pet", starter_);
-        return installer.install(package);
+    // Installs `package` as the updater does: downloaded into the file the
+    // installer asks for, which is removed afterwards; 0.8.7 is offered.
+    Status install(const std::vector<uint8_t>& package, const fs::path& executable = {}) {
+        linux_shell::TarballInstaller installer(executable.empty() ? installation() / "bin/plumwick-pet" : executable,
+                                                starter_);
+        auto path = installer.new_package_file();
+        if (!path) return path.error();
+        EXPECT_EQ(path->parent_path(), installation().parent_path()) << "downloaded beside the installation";
+        updater::PackageFile file(*path);
+        if (Status written = file.write(package); !written) return written;
+        if (Status finished = file.finish(); !finished) return finished;
+        return installer.install(file.path(), updater::SemVer::parse("0.8.7").value());
     }
 
     TempFolder folder_;
@@ -69,6 +81,10 @@ TEST_F(TarballInstall, ABadPackageChangesNothing) {
         tarball({{TarMember::file, "share/readme", "no program"}}),
         tarball({{TarMember::file, "bin/plumwick-pet", kNewProgram, 0644}}),
         {},
+        // A correctly signed older release offered as 0.8.7, and a package that names no version.
+        tarball({{TarMember::file, "bin/plumwick-pet", kNewProgram, 0755},
+                 {TarMember::file, "share/plumwick-pet/version", "0.8.5\n"}}),
+        tarball({{TarMember::file, "bin/plumwick-pet", kNewProgram, 0755}}),
     };
     for (const auto& package : packages) {
         EXPECT_FALSE(install(package));
@@ -81,8 +97,7 @@ TEST_F(TarballInstall, ABadPackageChangesNothing) {
 
 TEST_F(TarballInstall, RefusesAProgramOutsideAnInstallationTree) {
     write_file(folder_ / "loose/plumwick-pet", kOldProgram);
-    linux_shell::TarballInstaller installer(folder_ / "loose/plumwick-pet", starter_);
-    Status installed = installer.install(new_version());
+    Status installed = install(new_version(), folder_ / "loose/plumwick-pet");
     ASSERT_FALSE(installed);
     EXPECT_NE(installed.error().message.find("not in a `bin` folder"), std::string::npos) << installed.error().message;
 }

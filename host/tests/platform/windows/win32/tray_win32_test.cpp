@@ -8,26 +8,32 @@
 using namespace plumwick;
 using namespace plumwick::windows_shell;
 
-TEST(Win32Tray, BuildsTheElevenItemsWithGreyedTextDividers) {
+TEST(Win32Tray, BuildsTheItemsWithGreyedTextDividersAndTheQuietSubmenu) {
     Win32Tray tray;
     ASSERT_TRUE(tray.create({.tooltip = "Plumwick Pet", .items = tray_menu_items(), .on_menu_choice = nullptr,
                              .on_icon_event = nullptr}));
     HMENU menu = tray.menu();
-    ASSERT_EQ(GetMenuItemCount(menu), 11);
+    ASSERT_EQ(GetMenuItemCount(menu), 13);
+    // The commands are the items' places in the whole list; the submenu's three sit between.
+    const UINT commands[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, UINT(-1), 14, 15, 16};
     std::vector<std::wstring> labels;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 13; ++i) {
         wchar_t text[64] = {};
         GetMenuStringW(menu, UINT(i), text, 64, MF_BYPOSITION);
         labels.push_back(text);
         UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
-        bool divider = i == 6 || i == 9;
+        bool divider = i == 7 || i == 11;
         EXPECT_EQ((state & MF_GRAYED) != 0, divider) << i;
         EXPECT_EQ(state & MF_SEPARATOR, 0u) << i;
-        EXPECT_EQ(GetMenuItemID(menu, i), UINT(i + 1));
+        EXPECT_EQ(GetMenuItemID(menu, i), commands[i]) << i;
     }
     EXPECT_EQ(labels[0], L"\u663e\u793a\u5ba0\u7269");
-    EXPECT_EQ(labels[6], std::wstring(10, L'\u2500'));
-    EXPECT_EQ(labels[10], L"\u9000\u51fa");
+    EXPECT_EQ(labels[7], std::wstring(10, L'\u2500'));
+    EXPECT_EQ(labels[12], L"\u9000\u51fa");
+    HMENU quiet = GetSubMenu(menu, 9);
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_EQ(GetMenuItemCount(quiet), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(GetMenuItemID(quiet, i), UINT(11 + i)) << i;
     tray.remove();
     tray.remove();
 }
@@ -38,8 +44,8 @@ TEST(Win32Tray, MenuCommandsNameTheItemsByPosition) {
         UINT command;
         std::optional<std::string_view> id;
     };
-    for (auto [command, id] : std::vector<Case>{{0, std::nullopt}, {1, "show"}, {2, "tasks"}, {9, "hide"},
-                                                {11, "quit"}, {12, std::nullopt}})
+    for (auto [command, id] : std::vector<Case>{{0, std::nullopt}, {1, "show"}, {2, "tasks"}, {11, "dnd-1h"},
+                                                {14, "hide"}, {16, "quit"}, {17, std::nullopt}})
         EXPECT_EQ(tray_item_for_command(items, command), id) << command;
 }
 

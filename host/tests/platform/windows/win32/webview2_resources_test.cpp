@@ -108,22 +108,6 @@ const Answer* served(FakeArgs& args) {
 
 } // namespace
 
-TEST(PagePath, DecodesThePathAndDropsQueryAndFragment) {
-    struct Case {
-        std::string uri, path;
-    };
-    for (const auto& [uri, path] : std::vector<Case>{
-             {"plumwick://pet", "/"},
-             {"plumwick://pet/", "/"},
-             {"plumwick://pet/index.html?x=1#top", "/index.html"},
-             {"plumwick://pet/assets/%E4%B8%AD%E6%96%87.png", "/assets/\u4e2d\u6587.png"},
-             {"plumwick://pet/%F0%9F%90%BE", "/\U0001F43E"},
-             {"plumwick://pet/100%", "/100%"},
-             {"plumwick://pet/a%2", "/a%2"},
-         })
-        EXPECT_EQ(page_path(uri, kPage), path) << uri;
-}
-
 TEST(ServeEmbeddedFile, AnswersOurOriginFromTheFilesWithTheirContentType) {
     EmbeddedFiles files(embedded_icon_files());
     auto environment = ComPtr<ICoreWebView2Environment>::adopt(new FakeEnvironment);
