@@ -11,7 +11,6 @@
 
 using namespace plumwick;
 using namespace plumwick::windows_shell;
-using updater::AllowedSchemes;
 
 namespace {
 
@@ -103,8 +102,7 @@ TEST_F(WinHttp, AStopRequestEndsATransferThatGetsNoAnswer) {
     EXPECT_EQ(response.error().message, "the transfer was cancelled");
 }
 
-TEST_F(WinHttp, KeepsToTheAllowedSchemes) {
+TEST_F(WinHttp, KeepsToHttps) {
     for (const char* address : {"http://127.0.0.1:9/update", "file:///C:/windows/win.ini", "ftp://127.0.0.1/update"})
-        EXPECT_FALSE(client_.get({address, "application/json", AllowedSchemes::https}, {})) << address;
-    EXPECT_FALSE(client_.get({"file:///C:/windows/win.ini", "application/json", AllowedSchemes::http_and_https}, {}));
+        EXPECT_FALSE(client_.get({address, "application/json"}, {})) << address;
 }

@@ -1,4 +1,5 @@
 #include "platform/windows/updater_install_windows.hpp"
+#include "updater/semver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
+using namespace plumwick;
 using namespace plumwick::windows_shell;
 
 namespace {
@@ -48,14 +48,12 @@ private:
 TEST(WindowsInstallerStarter, HandsAnInstallerPackageToMsiexecWithTheUpdatersArguments) {
     const char* package_path = std::getenv("PLUMWICK_TEST_MSI");
     ASSERT_NE(package_path, nullptr) << "PLUMWICK_TEST_MSI is not set: run these tests with run-wine-tests.sh";
-    std::ifstream in(package_path, std::ios::binary);
-    std::vector<uint8_t> package{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_FALSE(package.empty()) << package_path;
+    ASSERT_TRUE(std::filesystem::exists(package_path)) << package_path;
     ASSERT_EQ(installed_auto_launch_value(), L"");
 
     TemporaryFolderNamed temp(L"\u66f4\u65b0 temp");
     WindowsInstallerStarter starter({});
-    auto started = starter.install(package);
+    auto started = starter.install(package_path, *updater::SemVer::parse("0.8.7"));
     ASSERT_TRUE(started) << started.error().message;
 
     // msiexec runs on after the starter returns.
