@@ -64,7 +64,7 @@ TEST_F(WinHttp, AnswersFromAServerTheRootStoreVouchesFor) {
         long status;
         const char* body;
     };
-    for (const Case& c : {Case{"/hello", 200, "hello"}, Case{"/to-hello", 200, "hello"}, Case{"/missing", 404, "not found"},
+    for (const Case& c : {Case{"/hello", 200, "hello"}, Case{"/to-hello", 200, "hello"}, Case{"/missing", 404, ""},
                           Case{"/accept", 200, "application/json"}}) {
         auto response = client_.get({url(c.path), "application/json"}, {});
         ASSERT_TRUE(response) << c.path << ": " << response.error().message;
