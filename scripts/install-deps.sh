@@ -11,6 +11,7 @@ run_packages=(
   # building the program and the reference server's SQLite module
   build-essential cmake pkg-config ccache python3 curl ca-certificates
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxext-dev libxi-dev libxkbcommon-x11-dev
+  libgtk-layer-shell-dev
   nlohmann-json3-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libarchive-dev libsecret-1-dev
   # running on a virtual display when there is no X display
   xvfb openbox xcompmgr x11-utils xdotool imagemagick dbus
@@ -25,6 +26,8 @@ test_packages=(
   # end-to-end and browser tests
   x11-xserver-utils wmctrl dbus-x11 gnome-keyring webkit2gtk-driver xserver-xorg-video-dummy trayer
   chromium
+  # the Wayland test desktop: headless sway with XWayland, screenshots, our input clients, a native GTK window
+  sway xwayland grim libwayland-dev libxkbcommon-dev python3-gi python3-gi-cairo gir1.2-gtk-3.0
   # the notice tones recorded from a private sound server's null sink
   pulseaudio pulseaudio-utils
   # the reference server's benchmark

@@ -8,22 +8,15 @@ import { statSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { programPath, startProgram } from '../harness/program';
-import { start, sleep } from '../harness/processes';
-import { buildFloor, treeCpuPercent, treeFootprint } from '../harness/cost';
+import { buildFloor, idleCost } from '../harness/cost';
 import { attachDriver } from '../harness/webdriver';
 
 const SETTLE_SECONDS = 10;
 const CPU_SECONDS = Number(process.env.CPU_SECONDS ?? 30);
 const root = fileURLToPath(new URL('../..', import.meta.url));
 
-async function measure(desktop: Desktop, command: string, env: NodeJS.ProcessEnv = {}) {
-  const started = start(command, [], { env: { ...desktop.env, ...env } });
-  await sleep(SETTLE_SECONDS * 1000);
-  const footprint = treeFootprint(started.child.pid!);
-  const cpu = await treeCpuPercent(started.child.pid!, CPU_SECONDS);
-  await started.stop();
-  return { footprint, cpu, pss: footprint.reduce((sum, p) => sum + p.pssMiB, 0) };
-}
+const measure = (desktop: Desktop, command: string, env: NodeJS.ProcessEnv = {}) =>
+  idleCost(desktop, command, { env, settleSeconds: SETTLE_SECONDS, cpuSeconds: CPU_SECONDS });
 
 async function startupTimes(desktop: Desktop) {
   const execAt = Date.now();

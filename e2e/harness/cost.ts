@@ -2,7 +2,8 @@
 // measuring script reads them.
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
-import { sleep } from './processes';
+import type { Desktop } from './desktop';
+import { sleep, start } from './processes';
 
 const TICKS_PER_SECOND = 100;
 
@@ -133,4 +134,25 @@ export function buildFloor(root: string): string {
   const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], { encoding: 'utf8' });
   execFileSync('sh', ['-c', `gcc -O2 "${root}/../shared/floor/floor.c" -o "${out}/floor" ${flags}`]);
   return `${out}/floor`;
+}
+
+export interface IdleCost {
+  footprint: Footprint[];
+  /** Percent of one core. */
+  cpu: number;
+  pss: number;
+}
+
+/** Starts `command` on the desktop, lets it settle, then reads its tree's memory and its CPU over `cpuSeconds`. */
+export async function idleCost(
+  desktop: Desktop,
+  command: string,
+  { env = {}, settleSeconds = 10, cpuSeconds = 30 }: { env?: NodeJS.ProcessEnv; settleSeconds?: number; cpuSeconds?: number } = {},
+): Promise<IdleCost> {
+  const started = start(command, [], { env: { ...desktop.env, ...env } });
+  await sleep(settleSeconds * 1000);
+  const footprint = treeFootprint(started.child.pid!);
+  const cpu = await treeCpuPercent(started.child.pid!, cpuSeconds);
+  await started.stop();
+  return { footprint, cpu, pss: footprint.reduce((sum, p) => sum + p.pssMiB, 0) };
 }

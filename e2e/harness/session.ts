@@ -9,6 +9,7 @@ import { startDesktop, type Desktop, type DesktopOptions } from './desktop';
 import { canRunXorg, startMultiMonitorDesktop, type DummyMonitor } from './multi-monitor';
 import { start, waitFor, type Started } from './processes';
 import { startProgram, type Program, type ProgramOptions } from './program';
+import { canRunWayland, startWaylandDesktop, type WaylandDesktop, type WaylandDesktopOptions } from './wayland-desktop';
 import { attachDriver, hostCall, type PageDriver } from './webdriver';
 import { petWindowId, windowFacts, xdotool } from './x11';
 
@@ -18,8 +19,11 @@ export interface SessionProgramOptions extends ProgramOptions {
 }
 
 export interface SessionOptions {
-  /** Xvfb (the default), or Xorg with the dummy driver and one output per monitor (needs root). */
-  desktop?: DesktopOptions | { monitors: DummyMonitor[] };
+  /**
+   * Xvfb (the default), Xorg with the dummy driver and one output per monitor,
+   * or headless sway with XWayland (both need root).
+   */
+  desktop?: DesktopOptions | { monitors: DummyMonitor[] } | { wayland: WaylandDesktopOptions };
   /** The reference server on a free port with a fresh data file, and a token for each of these logins. */
   server?: {
     tokensFor?: string[];
@@ -32,6 +36,8 @@ export interface SessionOptions {
 
 export interface Session {
   readonly desktop: Desktop;
+  /** The same desktop, when the session asked for Wayland. */
+  readonly wayland: WaylandDesktop;
   readonly server: ServerProcess;
   /** Tokens made for `server.tokensFor`, by login. */
   readonly tokens: Record<string, Token>;
@@ -90,6 +96,11 @@ export function useSession(options: SessionOptions = {}): Session {
     get desktop() {
       return required(desktop, 'desktop');
     },
+    get wayland() {
+      const current = session.desktop;
+      if (!('wayland' in current)) throw new Error('the session has no Wayland desktop (ask for `desktop: { wayland: {} }`)');
+      return current as WaylandDesktop;
+    },
     get server() {
       return required(server, 'server (ask for `server` in its options)');
     },
@@ -130,15 +141,20 @@ export function useSession(options: SessionOptions = {}): Session {
   };
 
   const wanted = options.desktop ?? {};
-  if ('monitors' in wanted && !canRunXorg) {
-    beforeAll(() => console.warn('skipped: needs root (Xorg with the dummy driver)'));
+  if (('monitors' in wanted && !canRunXorg) || ('wayland' in wanted && !canRunWayland)) {
+    beforeAll(() => console.warn('skipped: needs root (Xorg with the dummy driver, or sway as another user)'));
     beforeEach((context) => context.skip('skipped: needs root'));
     return session;
   }
 
   screenshotOnFailure(() => desktop);
   beforeAll(async () => {
-    desktop = 'monitors' in wanted ? await startMultiMonitorDesktop(wanted.monitors) : await startDesktop(wanted);
+    desktop =
+      'monitors' in wanted
+        ? await startMultiMonitorDesktop(wanted.monitors)
+        : 'wayland' in wanted
+          ? await startWaylandDesktop(wanted.wayland)
+          : await startDesktop(wanted);
     if (options.server) {
       server = await startServerProcess({
         args: await options.server.args?.(),

@@ -54,3 +54,12 @@ export function waitForPage(page: PageDriver, selector: string, timeoutMs = 20_0
     timeoutMs,
   );
 }
+
+/** Points the page at `api` with nobody signed in; resolves once the sign-in screen shows. */
+export async function openSignInScreen(page: PageDriver, api: string): Promise<void> {
+  await page.execute(
+    `localStorage.removeItem('pet-user'); localStorage.setItem('pet-api-url', arguments[0]); location.reload();`,
+    api,
+  );
+  await waitForPage(page, '[data-testid="sign-in"] button:not([disabled])');
+}

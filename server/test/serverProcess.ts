@@ -39,7 +39,11 @@ export interface ServerProcess {
   /** In a folder of its own that `stop` removes; the folder does not exist before the server makes it. */
   dataFile: string;
   /** The `tsx` launcher; the server runs in a child of it. */
-  child: ChildProcess;
+  readonly child: ChildProcess;
+  /** What the server printed in its current run (with `--log`, a JSON line per request and answer). */
+  output(): string;
+  /** Ends the server (SIGTERM) and starts it again on the same port and data file. */
+  restart(): Promise<void>;
   /** Runs a command of the server's command line on this data file. */
   cli(...args: string[]): Promise<CliResult>;
   /** A fresh bearer token for a user, made by the `token` command. */
@@ -59,47 +63,79 @@ function cliOn(dataFile: string) {
 }
 
 /** Resolves with the origin the server prints once it listens; rejects if it ends before. */
-function listeningOrigin(child: ChildProcess): Promise<string> {
+function listeningOrigin(child: ChildProcess, output: () => string): Promise<string> {
   return new Promise((resolve, reject) => {
-    let out = '';
-    child.stdout!.on('data', (chunk: Buffer) => {
-      out += chunk.toString();
-      const match = /server on (http:\/\/\S+) \(API/.exec(out);
+    child.stdout!.on('data', () => {
+      const match = /server on (http:\/\/\S+) \(API/.exec(output());
       if (match) resolve(match[1]!);
     });
     child.once('error', (error) => reject(new Error(`cannot start ${tsx} (run npm ci in server/): ${error.message}`)));
-    child.once('exit', (code, signal) => reject(new Error(`the server ended (${code ?? signal}) before it listened: ${out}`)));
+    child.once('exit', (code, signal) => reject(new Error(`the server ended (${code ?? signal}) before it listened: ${output()}`)));
   });
+}
+
+interface Launched {
+  child: ChildProcess;
+  origin: string;
+  output(): string;
+  stop(): Promise<void>;
+}
+
+/** One run of the server on `port` (0: a free one); `stop` ends it and waits until it has. */
+async function launch(spawn: Spawn, dataFile: string, port: number, args: string[]): Promise<Launched> {
+  const child = spawn(tsx, [main, 'start', '--port', String(port), '--data', dataFile, ...args], {
+    cwd: root,
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  let out = '';
+  child.stdout!.on('data', (chunk: Buffer) => (out += chunk.toString()));
+  const output = () => out;
+  const exited = new Promise<void>((resolve) => {
+    child.once('exit', () => resolve());
+    child.once('error', () => resolve());
+  });
+  const stop = async () => {
+    if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+    await exited;
+  };
+  try {
+    return { child, origin: await listeningOrigin(child, output), output, stop };
+  } catch (error) {
+    await stop();
+    throw error;
+  }
 }
 
 export async function startServerProcess(options: ServerProcessOptions = {}): Promise<ServerProcess> {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plumwick-server-'));
   const dataFile = path.join(dir, 'data', 'server.sqlite');
   const spawn = options.spawn ?? spawnChild;
-  const child = spawn(tsx, [main, 'start', '--port', '0', '--data', dataFile, ...(options.args ?? [])], {
-    cwd: root,
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const exited = new Promise<void>((resolve) => {
-    child.once('exit', () => resolve());
-    child.once('error', () => resolve());
-  });
+  const args = options.args ?? [];
+  let current: Launched | undefined;
   let stopping: Promise<void> | undefined;
   const stop = () =>
     (stopping ??= (async () => {
-      if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
-      await exited;
+      await current?.stop();
       fs.rmSync(dir, { recursive: true, force: true });
     })());
 
   try {
-    const origin = await listeningOrigin(child);
+    current = await launch(spawn, dataFile, 0, args);
+    const { origin } = current;
+    const port = Number(new URL(origin).port);
     const cli = cliOn(dataFile);
     return {
       origin,
       api: `${origin}/api`,
       dataFile,
-      child,
+      get child() {
+        return current!.child;
+      },
+      output: () => current!.output(),
+      async restart() {
+        await current!.stop();
+        current = await launch(spawn, dataFile, port, args);
+      },
       cli,
       async token(login) {
         const { code, stdout, stderr } = await cli('token', login);

@@ -40,4 +40,8 @@ void add_updater_builtins(HandlerTable& table, Application& app, updater::Update
 // separately which of them a caller may use.
 HandlerTable make_builtin_table(const BuiltinServices& services);
 
+// The built-in operations that wait on another process: the secret store's,
+// whose desktop service may put up a prompt. They run off the main loop.
+std::set<std::string, std::less<>> blocking_builtins();
+
 } // namespace plumwick

@@ -28,6 +28,8 @@ Result<std::string> secret_name(const Json& a, std::string_view call) {
 
 } // namespace
 
+std::set<std::string, std::less<>> blocking_builtins() { return {"secret:get", "secret:set", "secret:remove"}; }
+
 void add_secret_builtins(HandlerTable& table, SecretStore& store) {
     table["secret:get"] = [&store](const Json& a) -> Result<Json> {
         auto name = secret_name(a, "secret:get");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace plumwick {
 namespace {
 
@@ -29,6 +32,17 @@ TEST_F(SecretBuiltins, GetSetRemoveRoundTrip) {
     EXPECT_EQ(call("secret:get", {{"name", "pet-auth-token"}}).value(), Json("tok-1"));
     EXPECT_EQ(call("secret:remove", {{"name", "pet-auth-token"}}).value(), Json(nullptr));
     EXPECT_TRUE(store.items.empty());
+}
+
+// A secret operation missing from the list would wait on the desktop's
+// service on the main loop again.
+TEST(SecretBuiltinNames, EveryOneRunsOffTheMainLoop) {
+    testing::FakeSecretStore store;
+    HandlerTable table;
+    add_secret_builtins(table, store);
+    std::set<std::string, std::less<>> names;
+    for (const auto& entry : table) names.insert(entry.first);
+    EXPECT_EQ(names, blocking_builtins());
 }
 
 TEST_F(SecretBuiltins, RefusedOutsideThePetWindowShowingThePage) {

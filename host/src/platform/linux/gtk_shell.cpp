@@ -43,11 +43,12 @@ GtkShell::GtkShell(Config config) : config_(std::move(config)) {
     allow_automation(context_, [this] { return pet_window_->web_view(); });
 
     pet_window_ = std::make_unique<PetWindow>(
-        context_, config_.page,
+        context_, config_.page, PetWindow::ClickThrough{config_.click_through_by, config_.click_through},
         PetWindow::Callbacks{
             .page_load_started = [this] { events_->page_reset(); },
             .open_externally = [this](const std::string& uri) { (void)config_.opener.open(uri); },
             .closed = [this] { request_exit(0); },
+            .pointer_crossed = [this](bool inside) { emit(inside ? "cursor-pet-enter" : "cursor-pet-leave", nullptr); },
         });
     channel_ = std::make_unique<ScriptChannel>(*pet_window_);
     events_ = std::make_unique<EventHub>(*channel_);

@@ -5,6 +5,7 @@
 #include "core/application.hpp"
 #include "page/embedded_files.hpp"
 #include "page/page_source.hpp"
+#include "window/input_region.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +16,7 @@ typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace plumwick {
 class UrlOpener;
+struct ClickThroughSettings;
 }
 
 namespace plumwick::linux_shell {
@@ -30,6 +32,9 @@ public:
         PageSource page;
         EmbeddedFiles files;
         UrlOpener& opener;
+        ClickThroughBy click_through_by;
+        // The page's click-through reports; outlives the shell.
+        const ClickThroughSettings& click_through;
     };
 
     // Builds the application: creates the pet window, which starts loading the page.

@@ -1,7 +1,9 @@
-// Plumwick Pet on Linux: GTK 3 and WebKitGTK on X11 (XWayland on Wayland desktops).
+// Plumwick Pet on Linux: GTK 3 and WebKitGTK on X11, as a layer surface on
+// Wayland compositors that offer one, and through XWayland on the others.
 
 #include "builtins/builtins.hpp"
 #include "channel/call_router.hpp"
+#include "channel/worker_thread_calls.hpp"
 #include "commands/command_context.hpp"
 #include "commands/command_table.hpp"
 #include "core/identity.hpp"
@@ -13,12 +15,14 @@
 #include "page/embedded_files.hpp"
 #include "page/page_source.hpp"
 #include "platform/linux/autostart_xdg.hpp"
+#include "platform/linux/desktop_kind.hpp"
 #include "platform/linux/fullscreen_source_x11.hpp"
 #include "platform/linux/gtk_shell.hpp"
 #include "platform/linux/input_source_x11.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/render_path_linux.hpp"
 #include "platform/linux/secret_store_linux.hpp"
+#include "platform/linux/shortcut_unavailable.hpp"
 #include "platform/linux/shortcut_x11.hpp"
 #include "platform/linux/taskbar_hiding_x11.hpp"
 #include "platform/linux/tray_linux.hpp"
@@ -47,27 +51,37 @@ int main() {
     using namespace plumwick::linux_shell;
 
     choose_render_path();
-    // The window relies on X11 facilities (input shapes, keyboard state,
-    // root-window grabs); Wayland sessions run it through XWayland.
-    gdk_set_allowed_backends("x11");
+    // Without a layer shell a Wayland client cannot keep a window above the
+    // others or pass clicks through it; there the window relies on X11
+    // facilities (input shapes, keyboard state, root-window grabs) through XWayland.
+    const DesktopKind desktop = detect_desktop_kind();
+    const bool layer_surface = desktop == DesktopKind::wayland_with_layer_shell;
+    gdk_set_allowed_backends(gdk_backend_for(desktop));
     g_set_prgname(std::string(identity::kIdentifier).c_str());
     g_set_application_name(std::string(identity::kProductName).c_str());
     if (!gtk_init_check(nullptr, nullptr)) fatal("cannot open the X display (is DISPLAY set?)");
     adopt_main_thread();
+    say_what_is_not_seen(desktop);
 
     // Components, in the order they are registered.
     DesktopUrlOpener opener;
     std::unique_ptr<Autostart> autostart = make_xdg_autostart();
-    X11GlobalShortcuts shortcuts;
+    std::unique_ptr<GlobalShortcuts> shortcuts;
+    if (layer_surface) shortcuts = std::make_unique<UnavailableGlobalShortcuts>();
+    else shortcuts = std::make_unique<X11GlobalShortcuts>();
     SecretServiceStore secrets;
+    // Shared by the commands, the window and the input monitor's thread; they outlive the thread.
+    ClickThroughSettings click_through;
 
     // Building the application creates the pet window and starts loading the page.
-    GtkShell shell({.page = page_source(), .files = EmbeddedFiles(embedded_page_files()), .opener = opener});
+    GtkShell shell({.page = page_source(),
+                    .files = EmbeddedFiles(embedded_page_files()),
+                    .opener = opener,
+                    .click_through_by = click_through_for(desktop),
+                    .click_through = click_through});
     // After the shell, so that its running operations end before the shell does.
     auto updater = LinuxUpdater::create(shell);
     if (!updater) fatal(updater.error().message);
-    // Shared by the commands and the input monitor's thread; they outlive the thread.
-    ClickThroughSettings click_through;
     InputActivityState input_activity;
     SystemMonitorClock clock;
     FullscreenState fullscreen;
@@ -76,20 +90,34 @@ int main() {
                                    .input_activity = input_activity,
                                    .clock = clock,
                                    .fullscreen = fullscreen};
+    // The secret store's calls run here; declared after the store, so its thread ends first.
+    WorkerThreadCalls background_calls(post_to_main);
     CallRouter router(make_command_table(command_context),
                       make_builtin_table({.app = shell, .events = shell.events(), .opener = opener, .autostart = *autostart, .secrets = secrets,
-                                          .updater = (*updater)->updater(), .update_jobs = (*updater)->jobs()}));
+                                          .updater = (*updater)->updater(), .update_jobs = (*updater)->jobs()}),
+                      {.runner = &background_calls, .builtins = blocking_builtins()});
     shell.serve_calls(router);
 
     // Stopped before the shell goes away at the end of main.
     std::unique_ptr<InputMonitorThread> input_monitor;
+    // A layer surface passes clicks by its input region: the monitor's
+    // click-through step, seeing mode 0 here, never switches it.
+    const ClickThroughSettings without_pointer_poll;
     LinuxTray tray;
     SetupSteps steps{
         .build_tray = [&] { return build_tray(shell, fullscreen, tray); },
-        .register_shortcut = [&] { return register_toggle_shortcut(shell, fullscreen, shortcuts); },
-        .start_taskbar_hiding = start_taskbar_hiding,
+        .register_shortcut = [&] { return register_toggle_shortcut(shell, fullscreen, *shortcuts); },
+        // A layer surface is in no taskbar.
+        .start_taskbar_hiding = layer_surface ? std::function<Status()>() : start_taskbar_hiding,
         .start_input_monitor = [&]() -> Status {
-            auto started = start_input_monitor(shell, {.activity = input_activity, .click_through = click_through});
+            auto started = start_input_monitor(
+                shell, {.activity = input_activity, .click_through = layer_surface ? without_pointer_poll : click_through});
+            // On Wayland the monitor only adds what XWayland shows; the program runs without it.
+            if (!started && desktop != DesktopKind::x11) {
+                std::fprintf(stderr, "%s: input monitor unavailable: %s\n", std::string(identity::kProductName).c_str(),
+                             started.error().message.c_str());
+                return success();
+            }
             if (!started) return started.error();
             input_monitor = std::move(started).value();
             return success();

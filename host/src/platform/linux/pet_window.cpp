@@ -2,8 +2,11 @@
 
 #include "core/identity.hpp"
 #include "platform/linux/app_icon.hpp"
+#include "input/click_through_settings.hpp"
 #include "platform/linux/automation.hpp"
+#include "platform/linux/layer_surface.hpp"
 #include "platform/linux/main_thread.hpp"
+#include "window/monitor_at.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -18,7 +21,23 @@ namespace {
 constexpr int kInitialWidth = 1920;
 constexpr int kInitialHeight = 1080;
 
+// How often a window whose input region follows the page's reports looks at them.
+constexpr unsigned kReportCheckMs = 50;
+
 int logical(int32_t physical, int scale) { return static_cast<int>(std::lround(double(physical) / scale)); }
+
+// The region in logical pixels, grown to whole pixels so that no physical pixel of the pet is lost.
+cairo_region_t* logical_region(const Rect& rect, int scale) {
+    const int left = int(std::floor(double(rect.x) / scale)), top = int(std::floor(double(rect.y) / scale));
+    const int right = int(std::ceil((double(rect.x) + rect.width) / scale));
+    const int bottom = int(std::ceil((double(rect.y) + rect.height) / scale));
+    cairo_rectangle_int_t area{left, top, right - left, bottom - top};
+    return cairo_region_create_rectangle(&area);
+}
+
+GdkMonitor* monitor_number(GtkWidget* widget, int index) {
+    return gdk_display_get_monitor(gtk_widget_get_display(widget), index);
+}
 
 // The pet's notice tones answer events from the server while the user works in
 // another program, so they must play without a press in the page first.
@@ -30,8 +49,9 @@ WebKitWebsitePolicies* sound_without_gesture_policies() {
 
 } // namespace
 
-PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, Callbacks callbacks)
-    : page_(page), callbacks_(std::move(callbacks)) {
+PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, ClickThrough click_through,
+                     Callbacks callbacks)
+    : page_(page), click_through_(click_through), callbacks_(std::move(callbacks)) {
     WebKitWebsitePolicies* policies = sound_without_gesture_policies();
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                          "user-content-manager", webkit_user_content_manager_new(),
@@ -44,12 +64,15 @@ PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, Callback
                                                                 page_console_to_stdout());
     build_window();
     connect_view_signals();
+    follow_reports();
+    report_crossings();
     webkit_web_view_load_uri(view_, page_.start_url.c_str());
     gtk_widget_show_all(window_);
     gtk_window_present(GTK_WINDOW(window_));
 }
 
 PetWindow::~PetWindow() {
+    if (report_timer_) g_source_remove(report_timer_);
     if (window_) {
         g_signal_handlers_disconnect_by_data(window_, this);
         gtk_widget_destroy(window_);
@@ -81,8 +104,13 @@ void PetWindow::build_window() {
     gtk_window_set_accept_focus(window, TRUE);
     gtk_window_set_focus_on_map(window, TRUE);
     gtk_window_set_icon_list(window, app_icon_list());
-    gtk_window_move(window, 0, 0);
-    gtk_widget_set_size_request(window_, kInitialWidth, kInitialHeight);
+    if (is_layer_surface()) {
+        // The compositor gives the surface the size of its output.
+        make_overlay_surface(window);
+    } else {
+        gtk_window_move(window, 0, 0);
+        gtk_widget_set_size_request(window_, kInitialWidth, kInitialHeight);
+    }
 
     GdkRGBA transparent = {0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &transparent);
@@ -92,11 +120,10 @@ void PetWindow::build_window() {
     // new frame only when the shape changes; after hiding and showing, the
     // frame would take every click. Setting the shape afresh on each map tells it.
     g_signal_connect(window_, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, PetWindow* self) -> gboolean {
-                         if (self->ignores_cursor_) {
-                             self->ignores_cursor_ = false;
-                             self->apply_input_shape();
-                             self->ignores_cursor_ = true;
-                             self->apply_input_shape();
+                         if (self->applied_region_ && self->applied_region_->kind != InputRegion::Kind::whole) {
+                             const InputRegion wanted = *self->applied_region_;
+                             self->set_input_region(InputRegion{});
+                             self->set_input_region(wanted);
                          }
                          return FALSE;
                      }),
@@ -182,12 +209,8 @@ Result<bool> PetWindow::is_visible() {
 
 Result<Position> PetWindow::outer_position() {
     return run_on_main([this]() -> Result<Position> {
-        GdkWindow* gdk = window_ ? gtk_widget_get_window(window_) : nullptr;
-        if (!gdk) return Error{"window not realized"};
-        int x = 0, y = 0;
-        gdk_window_get_origin(gdk, &x, &y);
-        int scale = gdk_window_get_scale_factor(gdk);
-        return Position{x * scale, y * scale};
+        if (!window_ || !gtk_widget_get_window(window_)) return Error{"window not realized"};
+        return origin();
     });
 }
 
@@ -207,7 +230,22 @@ Result<double> PetWindow::scale_factor() {
     });
 }
 
+// A layer surface cannot be placed: the position picks the output it covers.
 Status PetWindow::set_position(Position position) {
+    if (is_layer_surface()) {
+        auto list = monitors();
+        if (!list) return list.error();
+        auto index = monitor_at(*list, position);
+        if (!index) return Error{"no monitor holds that position"};
+        return run_on_main([this, index = int(*index)]() -> Status {
+            if (!window_) return Error{"window closed"};
+            if (GdkMonitor* monitor = monitor_number(window_, index)) {
+                layer_monitor_ = index;
+                put_surface_on(GTK_WINDOW(window_), monitor);
+            }
+            return success();
+        });
+    }
     return run_on_main([this, position]() -> Status {
         if (!window_) return Error{"window closed"};
         int scale = gtk_widget_get_scale_factor(window_);
@@ -216,7 +254,9 @@ Status PetWindow::set_position(Position position) {
     });
 }
 
+// A layer surface takes the size of its output.
 Status PetWindow::set_size(Size size) {
+    if (is_layer_surface()) return success();
     return run_on_main([this, size]() -> Status {
         if (!window_) return Error{"window closed"};
         int scale = gtk_widget_get_scale_factor(window_);
@@ -258,15 +298,94 @@ Status PetWindow::set_ignore_cursor_events(bool ignore) {
     return success();
 }
 
+Position PetWindow::origin() const {
+    if (is_layer_surface()) {
+        GdkRectangle area{};
+        GdkMonitor* monitor = monitor_number(window_, layer_monitor_);
+        if (!monitor) return {};
+        gdk_monitor_get_geometry(monitor, &area);
+        int scale = gdk_monitor_get_scale_factor(monitor);
+        return {area.x * scale, area.y * scale};
+    }
+    GdkWindow* gdk = gtk_widget_get_window(window_);
+    if (!gdk) return {};
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    int scale = gdk_window_get_scale_factor(gdk);
+    return {x * scale, y * scale};
+}
+
+Size PetWindow::size() const {
+    int scale = gtk_widget_get_scale_factor(window_);
+    return {uint32_t(gtk_widget_get_allocated_width(window_) * scale),
+            uint32_t(gtk_widget_get_allocated_height(window_) * scale)};
+}
+
 void PetWindow::apply_input_shape() {
     if (!window_) return;
-    if (ignores_cursor_) {
+    const ClickThroughSettings& settings = click_through_.settings;
+    // X11 switches between all and nothing and needs no geometry.
+    const bool needs_area = click_through_.by != ClickThroughBy::pointer_poll;
+    InputRegion wanted = input_region(click_through_.by, settings.mode.load(), ignores_cursor_,
+                                      PetRectangle::read(settings), needs_area ? origin() : Position{},
+                                      needs_area ? size() : Size{});
+    if (wanted != applied_region_) set_input_region(wanted);
+}
+
+void PetWindow::set_input_region(const InputRegion& region) {
+    applied_region_ = region;
+    // GDK hands a Wayland surface its new input region with the next frame;
+    // a page that shows no change would never draw one.
+    if (is_layer_surface()) {
+        gtk_widget_queue_draw(window_);
+        allow_keyboard(GTK_WINDOW(window_), region.kind != InputRegion::Kind::nothing);
+    }
+    switch (region.kind) {
+    case InputRegion::Kind::whole:
+        gtk_widget_input_shape_combine_region(window_, nullptr);
+        return;
+    case InputRegion::Kind::nothing: {
         cairo_region_t* nothing = cairo_region_create();
         gtk_widget_input_shape_combine_region(window_, nothing);
         cairo_region_destroy(nothing);
-    } else {
-        gtk_widget_input_shape_combine_region(window_, nullptr);
+        return;
     }
+    case InputRegion::Kind::rectangle: {
+        cairo_region_t* pet = logical_region(region.rectangle, gtk_widget_get_scale_factor(window_));
+        gtk_widget_input_shape_combine_region(window_, pet);
+        cairo_region_destroy(pet);
+        return;
+    }
+    }
+}
+
+// Where the region depends on the pet rectangle and the mode, it follows
+// the page's reports, which arrive on the command thread.
+void PetWindow::follow_reports() {
+    if (click_through_.by == ClickThroughBy::pointer_poll) return;
+    report_timer_ = g_timeout_add(kReportCheckMs, +[](gpointer self) -> gboolean {
+        static_cast<PetWindow*>(self)->apply_input_shape();
+        return G_SOURCE_CONTINUE;
+    }, this);
+}
+
+// On a layer surface following the pet, the input region is the pet
+// rectangle, so the surface's own pointer crossings are the pet's. The
+// surface also takes the keyboard only while the pointer is over it.
+void PetWindow::report_crossings() {
+    if (!is_layer_surface()) return;
+    gtk_widget_add_events(window_, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+    auto crossed = +[](GtkWidget*, GdkEventCrossing* event, PetWindow* self) -> gboolean {
+        if (event->detail != GDK_NOTIFY_INFERIOR)
+            allow_keyboard(GTK_WINDOW(self->window_), event->type == GDK_ENTER_NOTIFY);
+        const bool follows_pet = self->click_through_.settings.mode.load() == int32_t(PassthroughMode::follows_pet);
+        // Moves between the window and its web view are not crossings of the pet.
+        if (follows_pet && event->detail != GDK_NOTIFY_INFERIOR && self->callbacks_.pointer_crossed)
+            self->callbacks_.pointer_crossed(event->type == GDK_ENTER_NOTIFY);
+        return FALSE;
+    };
+    g_signal_connect(window_, "enter-notify-event", G_CALLBACK(crossed), this);
+    g_signal_connect(window_, "leave-notify-event", G_CALLBACK(crossed), this);
 }
 
 } // namespace plumwick::linux_shell

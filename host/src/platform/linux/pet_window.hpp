@@ -2,6 +2,7 @@
 
 #include "core/window.hpp"
 #include "page/page_source.hpp"
+#include "window/input_region.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,10 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace plumwick {
+struct ClickThroughSettings;
+}
 
 namespace plumwick::linux_shell {
 
@@ -23,9 +28,18 @@ public:
         std::function<void()> page_load_started;
         std::function<void(const std::string& uri)> open_externally;
         std::function<void()> closed;
+        // A layer surface that follows the pet: the pointer entered (true) or left the pet rectangle.
+        std::function<void(bool inside)> pointer_crossed;
     };
 
-    PetWindow(WebKitWebContext* context, const PageSource& page, Callbacks callbacks);
+    // What decides where clicks land; the settings are the page's reports,
+    // read on the main loop.
+    struct ClickThrough {
+        ClickThroughBy by;
+        const ClickThroughSettings& settings;
+    };
+
+    PetWindow(WebKitWebContext* context, const PageSource& page, ClickThrough click_through, Callbacks callbacks);
     ~PetWindow() override;
     PetWindow(const PetWindow&) = delete;
     PetWindow& operator=(const PetWindow&) = delete;
@@ -53,12 +67,23 @@ private:
     void build_window();
     void connect_view_signals();
     void apply_input_shape();
+    void set_input_region(const InputRegion& region);
+    void follow_reports();
+    void report_crossings();
+    bool is_layer_surface() const { return click_through_.by == ClickThroughBy::input_region; }
+    // The window's area in desktop coordinates, physical pixels.
+    Position origin() const;
+    Size size() const;
 
     PageSource page_;
+    ClickThrough click_through_;
     Callbacks callbacks_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     bool ignores_cursor_ = false; // main loop only
+    std::optional<InputRegion> applied_region_; // main loop only
+    int layer_monitor_ = 0;                     // main loop only: the output of a layer surface
+    unsigned report_timer_ = 0;
 };
 
 } // namespace plumwick::linux_shell

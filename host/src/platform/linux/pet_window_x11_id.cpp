@@ -9,7 +9,8 @@ namespace plumwick::linux_shell {
 
 std::optional<uint32_t> PetWindow::x_window() const {
     GdkWindow* gdk = window_ ? gtk_widget_get_window(window_) : nullptr;
-    if (!gdk) return std::nullopt;
+    // A layer surface on Wayland has no X window.
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return std::nullopt;
     return static_cast<uint32_t>(gdk_x11_window_get_xid(gdk));
 }
 

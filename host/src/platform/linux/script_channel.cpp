@@ -37,17 +37,27 @@ gboolean ScriptChannel::on_call(WebKitUserContentManager*, JSCValue* message, We
         text = raw;
         g_free(raw);
     }
+    if (!self->router_) {
+        webkit_script_message_reply_return_error_message(reply, "the host is starting");
+        return TRUE;
+    }
     const char* uri = webkit_web_view_get_uri(self->window_.web_view());
     CallOrigin origin{self->window_.label(), uri != nullptr && is_page_uri(uri, self->window_.page())};
-    Result<Json> result =
-        self->router_ ? self->router_->handle(origin, text) : Result<Json>(Error{"the host is starting"});
-    if (result) {
-        JSCValue* value = jsc_value_new_from_json(jsc_value_get_context(message), result->dump().c_str());
-        webkit_script_message_reply_return_value(reply, value);
-        g_object_unref(value);
-    } else {
-        webkit_script_message_reply_return_error_message(reply, result.error().message.c_str());
-    }
+    // The reply and the script context stay alive until the call is answered,
+    // which for a call run off the main loop is after this handler returned.
+    webkit_script_message_reply_ref(reply);
+    auto* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
+    self->router_->handle(origin, text, [reply, context](Result<Json> result) {
+        if (result) {
+            JSCValue* value = jsc_value_new_from_json(context, result->dump().c_str());
+            webkit_script_message_reply_return_value(reply, value);
+            g_object_unref(value);
+        } else {
+            webkit_script_message_reply_return_error_message(reply, result.error().message.c_str());
+        }
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(context);
+    });
     return TRUE;
 }
 
