@@ -2,8 +2,9 @@
 // runs Xorg with the dummy video driver: each monitor is one of its DUMMY
 // outputs, given a mode and a place with xrandr. Needs permission to run
 // Xorg (root, or an Xorg wrapper that allows it).
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { desktopEnvironment, desktopOf, endDesktop, makeHome, startSessionBus, startXServer, type Desktop } from './desktop';
 import { run, type Started } from './processes';
 
@@ -17,34 +18,9 @@ export interface DummyMonitor {
   y: number;
 }
 
-// No input devices (the tests use XTest through xdotool), no console switching.
-const config = (virtualWidth: number, virtualHeight: number) => `
-Section "ServerFlags"
-  Option "AutoAddDevices" "false"
-  Option "AutoAddGPU" "false"
-  Option "DontVTSwitch" "true"
-EndSection
-Section "Device"
-  Identifier "dummy"
-  Driver "dummy"
-  VideoRam 256000
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0-1000.0
-  VertRefresh 5.0-200.0
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "dummy"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual ${virtualWidth} ${virtualHeight}
-  EndSubSection
-EndSection
-`;
+// xorg-dummy.conf beside this file, with the screen's largest size.
+const config = (virtualWidth: number, virtualHeight: number) =>
+  readFileSync(fileURLToPath(new URL('xorg-dummy.conf', import.meta.url)), 'utf8').replace('@VIRTUAL_SIZE@', `${virtualWidth} ${virtualHeight}`);
 
 /** A reduced-blanking modeline at 60 Hz (close enough to CVT for a display nobody looks at). */
 function modeline(width: number, height: number): string[] {

@@ -6,7 +6,8 @@
 // - the shipped program without WebView2Loader.dll, and with it but without
 //   the runtime: each ends non-zero with a message naming what is missing;
 // - the test build, whose stand-in engine plays the page over loopback: calls
-//   and replies, `input-activity` from keys typed on the X display, a second
+//   and replies, `input-activity` from keys typed on the X display, the
+//   shortcut held and missed, a second
 //   copy that ends non-zero while the first runs on, a close request ending it with 0.
 import { spawn, execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -85,7 +86,8 @@ class Page {
   }
 }
 
-test('the test build serves the page over its channel and ends with 0 when its window closes', async () => {
+// Runs the test build against a page played by the test: `body(program, page, extras)`.
+async function withTestBuild(name, body) {
   const connections = [];
   const arrivals = [];
   const server = createServer((socket) => {
@@ -94,22 +96,101 @@ test('the test build serves the page over its channel and ends with 0 when its w
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const env = { PLUMWICK_TEST_PAGE_PORT: String(server.address().port) };
-  const connected = (count) =>
-    withTimeout(new Promise((resolve) => (connections.length >= count ? resolve() : arrivals.push(resolve))), 60000, 'connection');
 
-  const first = runWine(join(programDir, 'plumwick-pet-test-engine.exe'), { env, name: 'first' });
+  const program = runWine(join(programDir, 'plumwick-pet-test-engine.exe'), { env, name });
   try {
-    await exerciseTheProgram(first, connected, connections, env);
+    await withTimeout(new Promise((resolve) => (connections.length ? resolve() : arrivals.push(resolve))), 60000, 'connection');
+    await body(program, connections[0], { env });
   } finally {
-    first.child.kill();
+    program.child.kill();
     server.close();
     for (const page of connections) page.socket.destroy();
   }
-});
+}
 
-async function exerciseTheProgram(first, connected, connections, env) {
-  await connected(1);
-  const page = connections[0];
+test('the test build serves the page over its channel and ends with 0 when its window closes', () =>
+  withTestBuild('first', exerciseTheProgram));
+
+// The tray icon, clicked on the X display: Wine docks it in an XEMBED tray
+// (trayer here). Wine passes a click-through window's clicks on only to its
+// own windows, so the pet is made smaller to leave the tray uncovered. Its
+// menu opens on a real right click; the items are chosen with the keys, as
+// Wine's menus under Xvfb without a window manager take no pointer clicks.
+test('left clicks on the tray icon toggle the pet, its menu hides the pet and quits, and the icon goes', () =>
+  withTestBuild('tray', async (program, page) => {
+    const trayer = spawn('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'request', '--height', '32'], { stdio: 'ignore' });
+    try {
+      const visible = async () => (await page.call('builtin', 'window:is_visible')).value;
+      const settle = () => new Promise((resolve) => setTimeout(resolve, 700));
+      assert.equal((await page.call('builtin', 'window:set_size', { width: 800, height: 600 })).ok, true);
+      assert.equal((await page.call('builtin', 'window:set_position', { x: 0, y: 200 })).ok, true);
+      const icon = await dockedIcon();
+      const click = (button) => execFileSync('xdotool', ['mousemove', String(icon.x), String(icon.y), 'click', String(button)]);
+
+      assert.equal(await visible(), true);
+      click(1);
+      await settle();
+      assert.equal(await visible(), false, 'a left click hides');
+      click(2);
+      await settle();
+      assert.equal(await visible(), false, 'a middle click does nothing');
+      click(1);
+      await settle();
+      assert.equal(await visible(), true, 'another left click shows');
+
+      // From the bottom: 退出, a divider (a greyed text item, which the keys stop on), 隐藏宠物.
+      const choose = async (upPresses) => {
+        click(3);
+        await eventually(menuIsOpen, 'the tray menu');
+        // The menu takes keys once its loop runs, a moment after it is mapped.
+        await settle();
+        execFileSync('xdotool', ['key', '--delay', '100', ...Array(upPresses).fill('Up'), 'Return']);
+      };
+      await choose(3);
+      for (let tries = 0; (await visible()) && tries < 20; tries++) await settle();
+      assert.equal(await visible(), false, '隐藏宠物 hides the pet');
+      assert.ok(!menuIsOpen(), 'the menu closes');
+      await choose(1);
+      assert.equal(await withTimeout(program.exited, 60000, 'exit after 退出'), 0);
+      await eventually(() => !windowsOnDisplay().some(isDockedIcon), 'the icon leaving the tray');
+    } finally {
+      trayer.kill();
+    }
+  }));
+
+// Every window on the display as `{name, program, nested, x, y, width, height}`
+// (absolute position; `nested`: inside another program's window).
+function windowsOnDisplay() {
+  const listing = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
+  return [...listing.matchAll(/^(\s+)0x[0-9a-f]+ (?:"([^"]*)"|\(has no name\)): \(([^)]*)\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)/gm)].map(
+    (m) => ({ name: m[2] ?? '', program: m[3], nested: m[1].length > 6, width: +m[4], height: +m[5], x: +m[8], y: +m[9] }),
+  );
+}
+
+async function eventually(find, what) {
+  for (let tries = 0; tries < 100; tries++) {
+    const found = find();
+    if (found) return found;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`timed out: ${what}`);
+}
+
+const isDockedIcon = (w) => w.nested && w.program.includes('explorer.exe') && w.width >= 16 && w.height >= 16;
+
+const menuIsOpen = () =>
+  windowsOnDisplay().some((w) => !w.nested && w.program.includes('plumwick-pet-test-engine') && w.height > 100 && w.width < 400);
+
+// The centre of the icon Wine docked in the tray.
+async function dockedIcon() {
+  const icon = await eventually(
+    () => windowsOnDisplay().find(isDockedIcon),
+    'the tray icon',
+  );
+  return { x: icon.x + Math.floor(icon.width / 2), y: icon.y + Math.floor(icon.height / 2) };
+}
+
+async function exerciseTheProgram(first, page, { env }) {
 
   assert.deepEqual(await page.call('builtin', 'app:version'), { id: 1, ok: true, value: '0.8.6' });
   const monitors = await page.call('command', 'list_monitors');
@@ -127,6 +208,24 @@ async function exerciseTheProgram(first, connected, connections, env) {
   assert.equal(typing.payload.isTyping, true);
   const released = await page.next((m) => m.event === 'input-activity', 'input-activity on key up');
   assert.equal(released.payload.isTyping, false);
+
+  // The shortcut, typed on the X display: the near misses do nothing, and
+  // held for two seconds it toggles once (Wine 8 repeats the hot key while
+  // it is held). Only one toggle can be seen: Wine hears keys only while one
+  // of its windows has the keyboard, and the pet was that window.
+  const visible = async () => (await page.call('builtin', 'window:is_visible')).value;
+  const settle = () => new Promise((resolve) => setTimeout(resolve, 700));
+  assert.equal(await visible(), true);
+  for (const nearMiss of ['ctrl+p', 'ctrl+shift+alt+p']) {
+    execFileSync('xdotool', ['key', nearMiss]);
+    await settle();
+    assert.equal(await visible(), true, nearMiss);
+  }
+  execFileSync('xdotool', ['keydown', 'ctrl+shift+p']);
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  execFileSync('xdotool', ['keyup', 'ctrl+shift+p']);
+  await settle();
+  assert.equal(await visible(), false, 'a held shortcut toggles once');
 
   const second = runWine(join(programDir, 'plumwick-pet-test-engine.exe'), { env, name: 'second' });
   assert.notEqual(await withTimeout(second.exited, 60000, 'second copy'), 0);
