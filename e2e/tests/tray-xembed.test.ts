@@ -3,6 +3,7 @@ import type { Desktop } from '../harness/desktop';
 import { recordHostEvents, takeHostEvents } from '../harness/host-events';
 import { exitWithin, run, sleep, waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
+import { waitForPage } from '../harness/signed-in-pet';
 import { startFakeWatcher } from '../harness/status-notifier';
 import { windowFacts } from '../harness/x11';
 
@@ -41,7 +42,9 @@ describe('the tray in an X system tray when no status-item watcher is on the bus
       return icon?.id;
     });
     await session.attachPage();
-    // The pet window covers the screen, tray included: let every click through.
+    // The signed-out page makes the window take every click once it has started;
+    // after that, the window covers the screen, tray included: let every click through.
+    await waitForPage(session.page, '.sign-in__card');
     await session.command('set_passthrough_mode', { mode: 2 });
   });
 
