@@ -1,4 +1,3 @@
-import { writeFileSync } from 'node:fs';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { artifactsDir } from '../harness/artifacts';
 import { run, sleep, waitFor, type Started } from '../harness/processes';
@@ -19,11 +18,17 @@ describe('stepping aside for a full-screen window', () => {
   const petShown = () => page().execute<boolean>(`return document.querySelector('[data-testid="pet-hit-area"]') !== null;`);
   const waitShown = (shown: boolean) => waitFor(`the pet ${shown ? 'drawn' : 'gone'}`, async () => ((await petShown()) === shown ? true : undefined));
   const clicksOnVideo = () => video.stdout().split('\n').filter((line) => line.startsWith('ButtonPress')).length;
-  /** The largest alpha value in a WebDriver screenshot of the page (0 when nothing is drawn). */
-  const maxAlpha = async (name: string) => {
+  /**
+   * The number of colours on screen where the pet stood, from a capture of the
+   * root window (what the compositor shows): 1 when only the other window's
+   * plain background is there. A WebDriver screenshot is no use here: with
+   * nothing to draw, the engine never finishes one.
+   */
+  const coloursWhere = async (area: { x: number; y: number; width: number; height: number }, name: string) => {
     const path = `${artifactsDir}/${name}.png`;
-    writeFileSync(path, await page().screenshot());
-    return Number(await run('convert', [path, '-alpha', 'extract', '-format', '%[fx:maxima]', 'info:'], session.desktop.env));
+    const crop = `${Math.round(area.width)}x${Math.round(area.height)}+${Math.round(area.x)}+${Math.round(area.y)}`;
+    await run('import', ['-window', 'root', '-crop', crop, path], session.desktop.env);
+    return Number(await run('convert', [path, '-format', '%k', 'info:'], session.desktop.env));
   };
 
   beforeAll(async () => {
@@ -42,7 +47,7 @@ describe('stepping aside for a full-screen window', () => {
     const pet = await waitForPage(page(), '[data-testid="pet-hit-area"]');
     await setFullscreen(true);
     await waitShown(false);
-    expect(await maxAlpha('fullscreen-covered')).toBe(0);
+    expect(await coloursWhere(pet, 'fullscreen-covered')).toBe(1);
     const before = clicksOnVideo();
     await session.xdotool('mousemove', String(Math.round(pet.x + pet.width / 2)), String(Math.round(pet.y + pet.height / 2)));
     await sleep(300);
