@@ -45,7 +45,7 @@ const keyring = startSecretService((command, args) => start(command, args, { env
 const server = await startServerProcess();
 try {
   await run('xsetroot', ['-solid', '#5b7fa6'], desktop.env);
-  for (const theme of ['light', 'dark']) {
+  for (const theme of (process.env.THEMES ?? 'light,dark').split(',')) {
     // A fresh program for each scene: WebKitGTK without DMA-BUF keeps what a
     // transparent page area showed before, so the sign-in backdrop would stay behind the pet.
     await withProgram(async (page) => {
