@@ -246,11 +246,18 @@ describe('window shell', () => {
   });
 
   it.each([
-    [false, 3600],
-    [true, 0.01],
-  ])('with reduced motion %s the mini bar breathes for %s ms a cycle', async (reducedMotion, duration) => {
+    [false, 'steps through its colours'],
+    [true, 'stays at full colour'],
+  ])('with reduced motion %s the mini tab %s', async (reducedMotion) => {
     await openShell({ reducedMotion, storage: { 'pet-state': JSON.stringify({ state: { mode: 'mini' }, version: 0 }) } });
-    const seconds = await page.locator('.mini-bar__tab').evaluate((el) => getComputedStyle(el).animationDuration);
-    expect(parseFloat(seconds) * 1000).toBeCloseTo(duration, 3);
+    const mix = () => page.locator('.mini-bar__tab').evaluate((el) => (el as HTMLElement).style.getPropertyValue('--breath-mix'));
+    const seen = new Set<string>();
+    // One calm cycle is 3.6 s in four steps of 0.9 s.
+    for (let sample = 0; sample < 6; sample++) {
+      seen.add(await mix());
+      await page.waitForTimeout(400);
+    }
+    if (reducedMotion) expect([...seen]).toEqual(['100%']);
+    else expect(seen.size).toBeGreaterThan(1);
   });
 });
