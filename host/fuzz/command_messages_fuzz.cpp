@@ -7,6 +7,7 @@
 #include "channel/call_router.hpp"
 #include "commands/command_context.hpp"
 #include "commands/command_table.hpp"
+#include "fullscreen/fullscreen_state.hpp"
 #include "fakes/fake_application.hpp"
 #include "fakes/fake_monitor_clock.hpp"
 #include "input/click_through_settings.hpp"
@@ -44,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         field->store(kUntouched);
     InputActivityState activity;
     testing::FakeMonitorClock clock;
-    CommandContext context{.app = app, .click_through = click_through, .input_activity = activity, .clock = clock};
+    FullscreenState fullscreen;
+    CommandContext context{.app = app,
+                           .click_through = click_through,
+                           .input_activity = activity,
+                           .clock = clock,
+                           .fullscreen = fullscreen};
     const CallRouter router(make_command_table(context), {});
 
     const std::string_view message(reinterpret_cast<const char*>(data), size);
