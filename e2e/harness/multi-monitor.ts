@@ -20,7 +20,7 @@ export interface DummyMonitor {
 
 // xorg-dummy.conf beside this file, with the screen's largest size.
 const config = (virtualWidth: number, virtualHeight: number) =>
-  readFileSync(fileURLToPath(new URL('xorg-dummy.conf', import.meta.url)), 'utf8').replace('@VIRTUAL_SIZE@', `${virtualWidth} ${virtualHeight}`);
+  readFileSync(fileURLToPath(new URL('xorg-dummy.conf', import.meta.url)), 'utf8').replaceAll('@VIRTUAL_SIZE@', `${virtualWidth} ${virtualHeight}`);
 
 /** A reduced-blanking modeline at 60 Hz (close enough to CVT for a display nobody looks at). */
 function modeline(width: number, height: number): string[] {
