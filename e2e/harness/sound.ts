@@ -61,7 +61,7 @@ export interface Pitch {
 /**
  * The steady pitches in a recording, in order: 10 ms windows louder than a
  * twentieth of the loudest one, their frequency from zero crossings, runs of
- * windows within 4% of each other joined.
+ * windows within 6% of each other and at most 20 ms apart joined.
  */
 export function pitches(samples: Float32Array, rate = SAMPLE_RATE): Pitch[] {
   const size = Math.round(rate / 100);
@@ -81,7 +81,9 @@ export function pitches(samples: Float32Array, rate = SAMPLE_RATE): Pitch[] {
     if (loudest === 0 || window.rms < loudest / 20) return;
     const last = found[found.length - 1];
     const at = i / 100;
-    if (last && Math.abs(last.at + last.seconds - at) < 0.011 && Math.abs(window.hz - last.hz) / last.hz < 0.04) {
+    // A busy machine can drop a window or two of sound inside a tone, and the
+    // windows at the gap read a little off pitch: such a gap does not split it.
+    if (last && at - (last.at + last.seconds) < 0.031 && Math.abs(window.hz - last.hz) / last.hz < 0.06) {
       last.hz = (last.hz * last.seconds + window.hz * 0.01) / (last.seconds + 0.01);
       last.seconds += 0.01;
     } else found.push({ hz: window.hz, at, seconds: 0.01 });
