@@ -1,5 +1,7 @@
-// Large states the benchmarks share: a task list as the server sends it, and
-// the chat's largest stored state.
+// Large states the benchmarks share: task lists as the server sends them, and
+// the largest stored states of the chat, the notice history and the task cache.
+import { MAX_HISTORY, MAX_HISTORY_TEXT, type HistoryEntry } from '../src/shared/stores/notice-history';
+import { MAX_CACHE_CHARS } from '../src/shared/sync/task-cache';
 
 /** `count` tasks of the user's, every fifth DONE, with the fields a server record carries. */
 export function manyTasks(userId: string, count: number) {
@@ -35,3 +37,31 @@ export function largestChatState() {
     ),
   }));
 }
+
+/** `count` tasks of the user's, none DONE. */
+export const openTasks = (userId: string, count: number) =>
+  manyTasks(userId, count * 2)
+    .filter((task) => task.status !== 'DONE')
+    .slice(0, count);
+
+/** The most open tasks whose cached record still fits under the cache's limit. */
+export function largestCachedList(userId: string) {
+  const fits = (count: number) => JSON.stringify({ userId, tasks: openTasks(userId, count) }).length <= MAX_CACHE_CHARS;
+  let [low, high] = [0, 1000];
+  while (fits(high)) [low, high] = [high, high * 2];
+  while (high - low > 1) {
+    const middle = Math.floor((low + high) / 2);
+    if (fits(middle)) low = middle;
+    else high = middle;
+  }
+  return openTasks(userId, low);
+}
+
+/** The notice history at its longest, every entry at its longest. */
+export const fullNoticeHistory = (): HistoryEntry[] =>
+  Array.from({ length: MAX_HISTORY }, (_, i) => ({
+    at: 1_700_000_000_000 + i,
+    type: 'info',
+    text: '通知'.repeat(MAX_HISTORY_TEXT / 2),
+    seen: false,
+  }));

@@ -11,30 +11,14 @@ import { rm } from 'node:fs/promises';
 import type { Page } from 'playwright-core';
 import { installFakeHost, openBrowserOn } from '../browser-tests/harness';
 import { buildTasksLab } from '../browser-tests/tasks-lab/build';
-import { serializeHistory, MAX_HISTORY, MAX_HISTORY_TEXT } from '../src/shared/stores/notice-history';
+import { serializeHistory } from '../src/shared/stores/notice-history';
 import { MAX_CACHE_CHARS } from '../src/shared/sync/task-cache';
 import { chatConversationsKey, noticeHistoryKey } from '../src/shared/storage/settings';
 import { figures } from './figures';
-import { largestChatState, manyTasks } from './fixtures';
+import { fullNoticeHistory, largestCachedList, largestChatState, openTasks } from './fixtures';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 30);
 const USER = 'u1';
-
-const openTasks = (count: number) => manyTasks(USER, count * 2).filter((task) => task.status !== 'DONE').slice(0, count);
-
-/** The most open tasks whose cached record still fits under the limit. */
-function largestCachedList() {
-  const record = (count: number) => JSON.stringify({ userId: USER, tasks: openTasks(count) });
-  let count = 1000;
-  while (record(count * 2).length <= MAX_CACHE_CHARS) count *= 2;
-  let [low, high] = [count, count * 2];
-  while (high - low > 1) {
-    const middle = Math.floor((low + high) / 2);
-    if (record(middle).length <= MAX_CACHE_CHARS) low = middle;
-    else high = middle;
-  }
-  return openTasks(low);
-}
 
 // Page-side steps as script text, so that no transpiler helper ends up in the page.
 const upkeep = (changed: boolean) => `(() => {
@@ -99,7 +83,7 @@ async function main() {
 
     for (const count of [50, 1000]) {
       await page.evaluate('localStorage.clear()');
-      await page.evaluate((tasks) => ((window as never as { __answer: unknown }).__answer = tasks), openTasks(count));
+      await page.evaluate((tasks) => ((window as never as { __answer: unknown }).__answer = tasks), openTasks(USER, count));
       const cachedChars = await page.evaluate(`(window.tasksLab.saveCache('${USER}', window.__answer, Date.now() - 60000), localStorage.getItem('pet-task-cache:${USER}').length)`);
       print(`${count} open tasks: cached record`, `${cachedChars} characters`);
       print(`  upkeep per poll, answer unchanged`, line(figures(await runs(page, upkeep(false)))));
@@ -111,15 +95,14 @@ async function main() {
     }
 
     await page.evaluate('localStorage.clear()');
-    const entries = Array.from({ length: MAX_HISTORY }, (_, i) => ({ at: 1_700_000_000_000 + i, type: 'info' as const, text: '通知'.repeat(MAX_HISTORY_TEXT / 2), seen: false }));
     await page.evaluate(
       ([chatKey, chat, historyKey, history]) => {
         localStorage.setItem(chatKey, chat);
         localStorage.setItem(historyKey, history);
       },
-      [chatConversationsKey(USER), JSON.stringify(largestChatState()), noticeHistoryKey(USER), serializeHistory(entries)] as const,
+      [chatConversationsKey(USER), JSON.stringify(largestChatState()), noticeHistoryKey(USER), serializeHistory(fullNoticeHistory())] as const,
     );
-    const largest = largestCachedList();
+    const largest = largestCachedList(USER);
     await page.evaluate(([user, tasks]) => (window as never as { tasksLab: { saveCache(u: string, t: unknown, at: number): void } }).tasksLab.saveCache(user, tasks, Date.now()), [USER, largest] as const);
     const keys = (await page.evaluate('Object.keys(localStorage).sort()')) as string[];
     const stored = (await page.evaluate(STORED_CHARS)) as number;
