@@ -40,10 +40,11 @@ try {
     const print = (label: string, value: string) => console.log(`${label.padEnd(48)} ${value}`);
     const room = async () => {
       const [ascii, chinese] = [await page.execute<number>(ROOM_LEFT, 'a'), await page.execute<number>(ROOM_LEFT, '务')];
-      return `${ascii} ASCII or ${chinese} Chinese characters (±512)`;
+      return { ascii, text: `${ascii} ASCII or ${chinese} Chinese characters (±512)` };
     };
     print(`fresh origin: stored`, `${await page.execute<number>(STORED_CHARS)} characters`);
-    print(`fresh origin: room for one more key`, await room());
+    const fresh = await room();
+    print(`fresh origin: room for one more key`, fresh.text);
 
     const cache = JSON.stringify({ userId: USER, tasks: largestCachedList(USER) });
     await page.execute(
@@ -56,7 +57,10 @@ try {
       ],
     );
     print(`with chat, history and cache: stored`, `${await page.execute<number>(STORED_CHARS)} characters (cache ${cache.length})`);
-    print(`with chat, history and cache: room left`, await room());
+    const left = await room();
+    print(`with chat, history and cache: room left`, left.text);
+    // An ASCII character takes the least room, so the rooms in ASCII give the share used.
+    print(`share of the room of a fresh origin now used`, `${((100 * (fresh.ascii - left.ascii)) / fresh.ascii).toFixed(1)} %`);
   } finally {
     await page.close();
     await program.stop();
