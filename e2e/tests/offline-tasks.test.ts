@@ -1,12 +1,13 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { noticesSeen, recordNotices } from '../harness/notice-log';
 import { pageInput } from '../harness/page-input';
+import { startProgramWithTray } from '../harness/program-with-tray';
 import { choosePetMenuItem } from '../harness/pet-menu';
 import { waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
-import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
+import { signIn, waitForPage } from '../harness/signed-in-pet';
 import { holdPortSilently } from '../harness/silent-port';
-import { startTrayMenu, type TrayMenu } from '../harness/tray-menu';
+import type { TrayMenu } from '../harness/tray-menu';
 
 const LOGIN = 'wanghao';
 const POLL_SECONDS = 15;
@@ -37,11 +38,7 @@ describe('the offline task list on the real program', () => {
     );
 
   beforeAll(async () => {
-    startSecretService(session.spawn);
-    tray = await startTrayMenu(session.desktop);
-    session.onTeardown(() => tray.close());
-    await session.startProgram();
-    await session.petWindowId();
+    tray = await startProgramWithTray(session);
     userId = (await session.server.token(LOGIN)).userId;
     await signIn(page(), session.server, { login: LOGIN, storage: { 'pet-poll-interval': String(POLL_SECONDS) } });
   }, 90_000);

@@ -8,7 +8,6 @@
 // the rest; the real program's quota is measured by e2e/bench/storage-quota.ts).
 // Run `npm run bench:task-cache`.
 import { rm } from 'node:fs/promises';
-import type { Page } from 'playwright-core';
 import { installFakeHost, openBrowserOn } from '../browser-tests/harness';
 import { buildTasksLab } from '../browser-tests/tasks-lab/build';
 import { serializeHistory } from '../src/shared/stores/notice-history';
@@ -16,6 +15,7 @@ import { MAX_CACHE_CHARS } from '../src/shared/sync/task-cache';
 import { chatConversationsKey, noticeHistoryKey } from '../src/shared/storage/settings';
 import { figures } from './figures';
 import { fullNoticeHistory, largestCachedList, largestChatState, openTasks } from './fixtures';
+import { pageRuns } from './page-runs';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 30);
 const USER = 'u1';
@@ -62,13 +62,6 @@ const ROOM_LEFT = `(() => {
 
 const STORED_CHARS = `Object.keys(localStorage).reduce((sum, key) => sum + key.length + localStorage.getItem(key).length, 0)`;
 
-/** The script's answers over the runs, after three to warm up. */
-async function runs<T = number>(page: Page, script: string): Promise<T[]> {
-  const all: T[] = [];
-  for (let i = 0; i < RUNS + 3; i++) all.push((await page.evaluate(script)) as T);
-  return all.slice(3);
-}
-
 async function main() {
   const labDir = await buildTasksLab();
   const { browser, site, close } = await openBrowserOn(labDir);
@@ -86,10 +79,10 @@ async function main() {
       await page.evaluate((tasks) => ((window as never as { __answer: unknown }).__answer = tasks), openTasks(USER, count));
       const cachedChars = await page.evaluate(`(window.tasksLab.saveCache('${USER}', window.__answer, Date.now() - 60000), localStorage.getItem('pet-task-cache:${USER}').length)`);
       print(`${count} open tasks: cached record`, `${cachedChars} characters`);
-      print(`  upkeep per poll, answer unchanged`, line(figures(await runs(page, upkeep(false)))));
-      print(`  upkeep per poll, one title changed`, line(figures(await runs(page, upkeep(true)))));
+      print(`  upkeep per poll, answer unchanged`, line(figures(await pageRuns(page, upkeep(false), RUNS))));
+      print(`  upkeep per poll, one title changed`, line(figures(await pageRuns(page, upkeep(true), RUNS))));
       await page.evaluate(upkeep(false));
-      const starts = await runs<[number, number]>(page, START_FROM_CACHE);
+      const starts = await pageRuns<[number, number]>(page, START_FROM_CACHE, RUNS);
       print(`  start: cache read, checked, in the store`, line(figures(starts.map(([loaded]) => loaded))));
       print(`  start to first frame of the panel`, line(figures(starts.map(([, shown]) => shown))));
     }
