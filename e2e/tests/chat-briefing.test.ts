@@ -42,7 +42,6 @@ describe('chat, briefing and check-in on the real program', () => {
   const cardState = () => page().execute<string | null>(`return document.querySelector(arguments[0])?.dataset.state ?? null;`, CARD);
   const say = async (text: string) => {
     const answered = (await botMessages()).length;
-    // Typed and read back: under load xdotool loses Chinese characters now and then.
     await input.typeInto('.chat-input__field', text);
     await session.xdotool('key', 'Return');
     return waitFor('the answer', async () => (await botMessages())[answered], 20_000);
