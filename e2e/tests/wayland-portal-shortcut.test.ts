@@ -15,6 +15,8 @@ describe('the shortcut through the desktop portal on Wayland', () => {
   it('is unavailable without a portal, is bound when one appears, and then toggles the pet', async () => {
     await session.startProgram();
     await saidLine("the shortcut Ctrl+Shift+P is unavailable on this desktop; the tray's show/hide still works");
+    // No panel hosts the status item here, and no X tray icon can stand in on a Wayland display.
+    expect(session.program.process.stderr()).not.toContain('CRITICAL');
 
     portal = await startFakeShortcutPortal(session.desktop);
     session.onTeardown(() => portal?.close());
