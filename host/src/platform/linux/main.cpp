@@ -22,13 +22,14 @@
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/render_path_linux.hpp"
 #include "platform/linux/secret_store_linux.hpp"
-#include "platform/linux/shortcut_unavailable.hpp"
+#include "platform/linux/shortcut_portal_dbus.hpp"
 #include "platform/linux/shortcut_x11.hpp"
 #include "platform/linux/taskbar_hiding_x11.hpp"
 #include "platform/linux/tray_linux.hpp"
 #include "platform/linux/updater_component_linux.hpp"
 #include "platform/linux/url_opener_linux.hpp"
 #include "shortcut/global_shortcut.hpp"
+#include "shortcut/portal_shortcuts.hpp"
 #include "tray/tray.hpp"
 #include "window/setup.hpp"
 
@@ -66,9 +67,17 @@ int main() {
     // Components, in the order they are registered.
     DesktopUrlOpener opener;
     std::unique_ptr<Autostart> autostart = make_xdg_autostart();
+    // A Wayland client gets system-wide shortcuts only through the desktop portal.
+    std::unique_ptr<DBusShortcutPortal> shortcut_portal;
     std::unique_ptr<GlobalShortcuts> shortcuts;
-    if (layer_surface) shortcuts = std::make_unique<UnavailableGlobalShortcuts>();
-    else shortcuts = std::make_unique<X11GlobalShortcuts>();
+    if (layer_surface) {
+        shortcut_portal = std::make_unique<DBusShortcutPortal>();
+        shortcuts = std::make_unique<PortalGlobalShortcuts>(*shortcut_portal, [](const std::string& line) {
+            std::fprintf(stderr, "%s: %s\n", std::string(identity::kProductName).c_str(), line.c_str());
+        });
+    } else {
+        shortcuts = std::make_unique<X11GlobalShortcuts>();
+    }
     SecretServiceStore secrets;
     // Shared by the commands, the window and the input monitor's thread; they outlive the thread.
     ClickThroughSettings click_through;

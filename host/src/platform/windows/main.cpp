@@ -24,6 +24,7 @@
 #include "platform/windows/shortcut_win32.hpp"
 #include "platform/windows/taskbar_hiding_win32.hpp"
 #include "platform/windows/tray_win32.hpp"
+#include "platform/windows/update_source.hpp"
 #include "platform/windows/updater_component_windows.hpp"
 #include "platform/windows/url_opener_win32.hpp"
 #include "platform/windows/win32_shell.hpp"
@@ -82,7 +83,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!shell) fatal(shell.error().message);
     Win32Shell& app = **shell;
     // After the shell, so that its running operations end before the shell does.
-    auto updater = WindowsUpdater::create(app);
+    auto updater = WindowsUpdater::create(app, update_source());
     if (!updater) fatal(updater.error().message);
     // Shared by the commands and the input monitor's thread; they outlive the thread.
     ClickThroughSettings click_through;
