@@ -8,6 +8,8 @@ import { sleep, waitFor } from '../harness/processes';
 import type { Session } from '../harness/session';
 import { signIn } from '../harness/signed-in-pet';
 import { killWebProcess, reattachPage } from '../harness/web-process';
+import { programPath } from '../harness/program';
+import { entryProblems, hasEntry, temporaries } from './autostart-entries';
 import { integrityCheck, localStorageFiles, plantItem, readItems } from './local-storage-file';
 import { checkConversation, SAVED_AFTER_MS, SettingHistory, type StoredMessage } from './saved-changes';
 import { seededRandom, type Random } from './seeded-random';
@@ -37,6 +39,8 @@ export interface CrashLoopReport {
   found: number;
   integrity: { ok: number; failed: string[] };
   tokens: { planted: number; lost: number; inSecretStoreOnly: number };
+  /** Kills after toggling start at login, and what the entry was then. */
+  autostart: { iterations: number; toggles: number; entry: number; none: number };
   /** From killing the web process to the pet shown again, signed in. */
   recoveryMs: number[];
   problems: string[];
@@ -72,10 +76,12 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
     found: 0,
     integrity: { ok: 0, failed: [] },
     tokens: { planted: 0, lost: 0, inSecretStoreOnly: 0 },
+    autostart: { iterations: 0, toggles: 0, entry: 0, none: 0 },
     recoveryMs: [],
     problems: [],
   };
   const dataHome = session.desktop.env.XDG_DATA_HOME!;
+  const configHome = session.desktop.env.XDG_CONFIG_HOME!;
   const login = 'wanghao';
   const { userId, token: driverToken } = await session.server.token(login);
   const todoTitles = async () => {
@@ -131,18 +137,22 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
       const target = random.next() < 0.5 ? 'host' : 'tree';
       const program = await session.startProgram({ page: false });
       await sleep(random.int(0, 2500));
+      const tree = processTree(program.pid);
       await kill(program.pid, target);
       report.startupKills++;
       options.log(`${i}: start-up kill (${target})`);
       startupKill = false;
-      await expectTreeGone(program.pid, [program.pid], problem);
+      await expectTreeGone(program.pid, tree, problem);
       continue;
     }
 
-    const target = pickTarget(random);
-    const workloadMs = random.int(0, 8000);
     const plant = plants.has(i);
-    options.log(`${i}: workload ${workloadMs} ms, kill ${target}${plant ? ', token planted' : ''}`);
+    // A planting iteration empties the secret store before its kill; a new page
+    // started meanwhile (after a web-process kill) would rightly sign out.
+    const target = plant ? (random.next() < 0.5 ? 'host' : 'tree') : pickTarget(random);
+    const workloadMs = random.int(0, 8000);
+    const toggleAutostart = random.next() < 0.4;
+    options.log(`${i}: workload ${workloadMs} ms, kill ${target}${plant ? ', token planted' : ''}${toggleAutostart ? ', start at login toggled' : ''}`);
 
     const program = await session.startProgram();
     const shown = signedIn && (await waitFor('the pet', () => petShown(session), 30_000).catch(() => false));
@@ -153,6 +163,8 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
       token = await session.builtin<string>('secret:get', { name: TOKEN_KEY });
       signedIn = true;
     }
+    const left = temporaries(configHome);
+    if (left.length) problem(`temporary autostart files left after the start: ${left.join(', ')}`);
     const mode = modeOf(await session.page.execute<string | null>(`return localStorage.getItem(arguments[0]);`, MODE_KEY));
     if (mode !== 'mini' && mode !== 'full') problem(`pet-state has no valid mode: ${mode}`);
     await checkToken(session, token, tokenPlanted, report, problem);
@@ -162,7 +174,7 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
 
     const mark = `crash-loop ${i}-`;
     const workload = new Workload(session, random, settings, mark, todoTitles);
-    await workload.run(workloadMs);
+    await workload.run(workloadMs, { toggleAutostart });
     if (plant) await session.builtin('secret:remove', { name: TOKEN_KEY });
 
     const tree = processTree(program.pid);
@@ -180,6 +192,13 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
       await expectTreeGone(program.pid, tree, problem);
     }
     last = { record: workload.record, killAt, mark };
+    if (toggleAutostart) {
+      (await entryProblems(configHome, programPath)).forEach(problem);
+      report.autostart.iterations++;
+      report.autostart.toggles += workload.record.autostartToggles;
+      if (hasEntry(configHome)) report.autostart.entry++;
+      else report.autostart.none++;
+    }
     options.log(`  ${workload.record.messages.length} chat messages, ${workload.record.cardsConfirmed} cards confirmed`);
 
     if (plant) {

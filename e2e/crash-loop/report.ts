@@ -14,6 +14,7 @@ export function formatReport(report: CrashLoopReport): string {
     `kills inside the commit window: ${report.killsInCommitWindow}, unsaved changes lost there: ${report.unsavedLost}`,
     `saved changes: ${report.saved}, found: ${report.found}`,
     `integrity_check: ${integrity.ok} ok, ${integrity.failed.length} failed`,
+    `start at login: ${report.autostart.iterations} iterations toggled it ${report.autostart.toggles} times; after the kill an entry ${report.autostart.entry}, none ${report.autostart.none}`,
     `token: planted ${tokens.planted}, lost ${tokens.lost}, finally in the secret store only ${tokens.inSecretStoreOnly}`,
     report.recoveryMs.length
       ? `web-process recovery: median ${median(report.recoveryMs)} ms, max ${Math.max(...report.recoveryMs)} ms (${report.recoveryMs.length} kills)`

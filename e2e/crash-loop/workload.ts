@@ -25,6 +25,7 @@ export interface WorkloadRecord {
   cardsConfirmed: number;
   /** When the last change showed in the page. */
   lastChangeAt: number;
+  autostartToggles: number;
   problems: string[];
 }
 
@@ -40,13 +41,14 @@ export class Workload {
     private readonly mark: string,
     /** Titles of the user's tasks still to do: asking to start one brings a card to confirm. */
     private readonly todoTitles: () => Promise<string[]>,
-    readonly record: WorkloadRecord = { messages: [], cardsConfirmed: 0, lastChangeAt: -Infinity, problems: [] },
+    readonly record: WorkloadRecord = { messages: [], cardsConfirmed: 0, lastChangeAt: -Infinity, autostartToggles: 0, problems: [] },
   ) {}
 
-  /** Runs random steps until `ms` have passed (the step under way finishes). */
-  async run(ms: number): Promise<void> {
+  /** Runs random steps until `ms` have passed (the step under way finishes); start at login is toggled only when asked. */
+  async run(ms: number, { toggleAutostart = false } = {}): Promise<void> {
     const end = Date.now() + ms;
     const steps = [() => this.type(), () => this.switchMode(), () => this.changeSetting(), () => this.chat(end)];
+    if (toggleAutostart) steps.push(() => this.toggleAutostart(), () => this.toggleAutostart());
     while (Date.now() < end) await this.random.pick(steps)();
   }
 
@@ -63,6 +65,12 @@ export class Workload {
     await waitFor(`the pet in ${mode} mode`, () => page.execute<boolean>(`return !!document.querySelector(arguments[0]);`, selector));
     this.settings.wrote(MODE_KEY, mode, (this.record.lastChangeAt = Date.now()));
     if (mode === 'mini') this.chatOpen = false;
+  }
+
+  private async toggleAutostart(): Promise<void> {
+    const on = await this.session.builtin<boolean>('autostart:is_enabled');
+    await this.session.builtin(on ? 'autostart:disable' : 'autostart:enable');
+    this.record.autostartToggles++;
   }
 
   private async changeSetting(): Promise<void> {
