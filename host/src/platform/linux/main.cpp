@@ -32,10 +32,12 @@
 #include "shortcut/portal_shortcuts.hpp"
 #include "tray/tray.hpp"
 #include "window/setup.hpp"
+#include "window/web_process_recovery.hpp"
 
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -106,6 +108,9 @@ int main() {
                                           .updater = (*updater)->updater(), .update_jobs = (*updater)->jobs()}),
                       {.runner = &background_calls, .builtins = blocking_builtins()});
     shell.serve_calls(router);
+    WebProcessRecovery web_process_recovery(shell, click_through, clock, {.reload_page = [&shell] { shell.reload_page(); }},
+                                            std::cerr);
+    shell.on_web_process_ended([&] { web_process_recovery.web_process_ended(); });
 
     // Stopped before the shell goes away at the end of main.
     std::unique_ptr<InputMonitorThread> input_monitor;

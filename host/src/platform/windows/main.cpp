@@ -13,6 +13,7 @@
 #include "input/input_monitor_state.hpp"
 #include "page/page_source.hpp"
 #include "window/setup.hpp"
+#include "window/web_process_recovery.hpp"
 #include "tray/tray.hpp"
 #include "platform/windows/credential_store_win32.hpp"
 #include "platform/windows/input_monitor_win32.hpp"
@@ -35,6 +36,7 @@
 #include <objbase.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -101,6 +103,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                                           .secrets = secrets, .updater = (*updater)->updater(),
                                           .update_jobs = (*updater)->jobs()}));
     app.serve_calls(router);
+    WebProcessRecovery page_process_recovery(app, click_through, clock, {.reload_page = [&app] { app.reload_page(); }},
+                                             std::cerr);
+    app.on_page_process_ended([&] { page_process_recovery.web_process_ended(); });
 
     std::unique_ptr<InputMonitorThread> input_monitor;
     Win32Tray tray;
