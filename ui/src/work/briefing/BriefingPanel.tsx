@@ -17,7 +17,7 @@ function SectionCard({ section }: { section: BriefingSection }) {
   return (
     <section className="briefing-card" style={{ borderLeftColor: section.accent }} aria-label={section.title}>
       <div className="briefing-card__head">
-        <span aria-hidden="true">{section.icon}</span> <span style={{ color: section.accent }}>{section.title}</span>
+        <span aria-hidden="true">{section.icon}</span> <span style={{ color: section.accentText }}>{section.title}</span>
       </div>
       {section.items.length === 0 ? (
         <div className="briefing-card__body">—</div>

@@ -150,7 +150,7 @@ function ProgressSection({ progress, featureCount }: { progress: Progress; featu
       </div>
       <div className="overview__chips">
         {progress.chips.map((chip) => (
-          <span key={chip.status} className="overview__chip" style={{ color: chip.colour, borderColor: chip.colour }}>
+          <span key={chip.status} className="overview__chip" style={{ color: chip.textColour, borderColor: chip.colour }}>
             {chip.label} {chip.count}
           </span>
         ))}
