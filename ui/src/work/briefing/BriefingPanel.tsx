@@ -53,11 +53,11 @@ export function BriefingPanel({ onClose, fetchBriefing = endpoints.getBriefing, 
   const date = briefing?.date ?? localDate(now());
 
   let body;
-  if (loading) body = <p className="briefing__note">加载中...</p>;
+  if (loading) body = <p className="briefing__note" role="status">加载中...</p>;
   else if (error !== null) {
     body = (
       <div className="briefing__failed">
-        <p role="alert">{error ? `加载失败: ${error}` : '加载失败'}</p>
+        <p role="status">{error ? `加载失败: ${error}` : '加载失败'}</p>
         <button type="button" className="briefing-button" onClick={loader.load}>
           重试
         </button>

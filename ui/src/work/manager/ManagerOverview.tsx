@@ -49,7 +49,7 @@ function OverviewShowing({ api = endpoints, now = Date.now, openConsole = openCo
     showing.load();
     return () => showing.end();
   }, [api]);
-  if (!session) return <div className="overview overview--loading">加载管理视图...</div>;
+  if (!session) return <div className="overview overview--loading" role="status">加载管理视图...</div>;
   return <OverviewContent session={session} now={now} openConsole={openConsole} />;
 }
 
@@ -68,7 +68,7 @@ function OverviewContent({ session, now, openConsole }: OverviewContentProps) {
   const estimates = useMemo(() => estimateApprovals(state.tasks, state.users, user), [state.tasks, state.users, user]);
   const reviews = useMemo(() => reviewApprovals(state.tasks), [state.tasks]);
 
-  if (state.loading) return <div className="overview overview--loading">加载管理视图...</div>;
+  if (state.loading) return <div className="overview overview--loading" role="status">加载管理视图...</div>;
 
   const levelName = user.level?.name || user.levelKey || '';
   return (
@@ -78,7 +78,7 @@ function OverviewContent({ session, now, openConsole }: OverviewContentProps) {
         {levelName && <bdi className="overview__badge">{levelName}</bdi>}
       </header>
       {state.loadError !== null && (
-        <div className="overview__error" role="alert">
+        <div className="overview__error" role="status">
           <span>加载失败: <bdi>{state.loadError}</bdi></span>
           <button type="button" onClick={() => session.load()}>
             重试
