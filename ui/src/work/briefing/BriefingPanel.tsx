@@ -92,7 +92,7 @@ export function BriefingPanel({ onClose, fetchBriefing = endpoints.getBriefing, 
           ✕
         </button>
       </header>
-      <div className="briefing__body" aria-busy={loading}>
+      <div className="briefing__body" aria-busy={loading} tabIndex={0}>
         {body}
       </div>
       <footer className="briefing__footer">

@@ -145,7 +145,7 @@ function ProgressSection({ progress, featureCount }: { progress: Progress; featu
         <h4>版本进度</h4>
         <span className="overview__percent">{progress.percent}%</span>
       </div>
-      <div className="overview__progress" role="progressbar" aria-valuenow={progress.percent} aria-valuemin={0} aria-valuemax={100}>
+      <div className="overview__progress" role="progressbar" aria-label="版本进度" aria-valuenow={progress.percent} aria-valuemin={0} aria-valuemax={100}>
         <div className="overview__progress-fill" style={{ width: `${progress.percent}%` }} />
       </div>
       <div className="overview__chips">
