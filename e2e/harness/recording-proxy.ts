@@ -1,7 +1,9 @@
 // A loopback HTTP proxy in front of the reference server that keeps every
 // request and answer body, so a test can read what the program sent (a
 // heartbeat's body) and what it was given (the token in a sign-in poll's
-// answer). Answers stream through as they come, live events included.
+// answer). Answers stream through as they come, live events included. The
+// Host header passes unchanged, so the server checks addresses the program
+// built from the proxy's origin (the sign-in's callback) against that origin.
 import { createServer, request } from 'node:http';
 
 export interface Exchange {
@@ -28,7 +30,7 @@ export async function startRecordingProxy(target: string): Promise<RecordingProx
     const exchange: Exchange = { method: req.method ?? 'GET', url: req.url ?? '/', requestBody: '', status: null, responseBody: '' };
     exchanges.push(exchange);
     const forward = request(
-      { host: upstream.hostname, port: upstream.port, method: req.method, path: req.url, headers: { ...req.headers, host: upstream.host } },
+      { host: upstream.hostname, port: upstream.port, method: req.method, path: req.url, headers: req.headers },
       (answer) => {
         exchange.status = answer.statusCode ?? null;
         res.writeHead(answer.statusCode ?? 502, answer.headers);
