@@ -1,25 +1,13 @@
 // Where a bearer token could leak and how to look for it: the token whole,
 // its first 12 characters, percent-encoded and base64, in any text the test
 // gathered (program output, logs, storage, files).
-import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
+import { readFileSync } from 'node:fs';
 import type { Desktop } from './desktop';
+import { filesUnder } from './files-holding';
 
 export function tokenForms(token: string): string[] {
   const bytes = Buffer.from(token);
   return [token, token.slice(0, 12), encodeURIComponent(token), bytes.toString('base64').replace(/=+$/, ''), bytes.toString('base64url')];
-}
-
-function filesUnder(folder: string): string[] {
-  return readdirSync(folder, { recursive: true, encoding: 'utf8' })
-    .map((name) => join(folder, name))
-    .filter((path) => {
-      try {
-        return statSync(path).isFile();
-      } catch {
-        return false;
-      }
-    });
 }
 
 /** Every file in the desktop's data, cache and config folders but the secret store's keyrings, with its bytes as text. */
