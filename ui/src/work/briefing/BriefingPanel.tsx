@@ -57,7 +57,7 @@ export function BriefingPanel({ onClose, fetchBriefing = endpoints.getBriefing, 
   else if (error !== null) {
     body = (
       <div className="briefing__failed">
-        <p role="status">{error ? `加载失败: ${error}` : '加载失败'}</p>
+        <p role="status">{error ? <>加载失败: <bdi>{error}</bdi></> : '加载失败'}</p>
         <button type="button" className="briefing-button" onClick={loader.load}>
           重试
         </button>
