@@ -36,6 +36,8 @@ test_packages=(
   pulseaudio pulseaudio-utils
   # the reference server's benchmark
   wrk
+  # the full-screen watch's benchmark counts its wake-ups with a breakpoint
+  gdb
   # the Windows cross-build, its tests under Wine and its setup program (scripts/build-windows.sh)
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis wixl
   dpkg-dev autoconf automake libtool
