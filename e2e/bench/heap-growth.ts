@@ -1,5 +1,5 @@
 // What the page's JavaScript heap keeps: the real program under Xvfb with
-// openbox and xcompmgr, a heap snapshot once it has settled and another some
+// openbox and xcompmgr, signed in with no server reachable (vu in full), a heap snapshot once it has settled and another some
 // minutes later (with typing and click bursts in between unless BURST_SECONDS=0),
 // compared by class, with the retaining path of the newest object of each
 // class that grew. Taking a snapshot runs a full collection, so only what is
@@ -9,10 +9,8 @@
 //   MINUTES=5 BURST_SECONDS=5 TOP=15
 import { startDesktop } from '../harness/desktop';
 import { compareByClass, parseHeapSnapshot, retainingPath } from '../harness/heap-snapshot';
-import { attachInspector } from '../harness/js-heap';
-import { freePort } from '../harness/ports';
+import { startOfflinePet } from '../harness/offline-pet';
 import { sleep } from '../harness/processes';
-import { startProgram } from '../harness/program';
 import { startInputBursts } from './input-bursts';
 
 const MINUTES = Number(process.env.MINUTES ?? 5);
@@ -24,10 +22,9 @@ const PATHS_FOR = 3;
 async function main() {
   const desktop = await startDesktop({ windowManager: true, compositor: true });
   try {
-    const port = await freePort();
-    const program = await startProgram(desktop, { env: { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}` } });
+    const pet = await startOfflinePet(desktop);
+    const { inspector } = pet;
     await sleep(SETTLE_SECONDS * 1000);
-    const inspector = await attachInspector(port);
     const stopBursts = BURST_SECONDS > 0 ? startInputBursts(desktop, BURST_SECONDS * 1000) : async () => {};
     try {
       const before = parseHeapSnapshot(await inspector.heapSnapshot());
@@ -47,8 +44,7 @@ async function main() {
       }
     } finally {
       await stopBursts();
-      inspector.close();
-      await program.stop();
+      await pet.stop();
     }
   } finally {
     await desktop.stop();

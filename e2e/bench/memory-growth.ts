@@ -1,6 +1,6 @@
 // Benchmark: does the program's memory keep growing? The real program under
-// Xvfb with openbox and xcompmgr runs three phases back to back: the pet
-// animating alone, typing and click bursts every few seconds (animation
+// Xvfb with openbox and xcompmgr, signed in with no server reachable (so that
+// vu is shown in full), runs three phases back to back: the pet animating alone, typing and click bursts every few seconds (animation
 // switches), and the window hidden by Ctrl+Shift+P. Every minute it prints
 // PSS and anonymous memory, file descriptors and threads of the host, web
 // and network processes, and the page's JavaScript heap as the engine
@@ -21,9 +21,9 @@ import { buildFloor, comm, processMemory, processTree, type ProcessMemory } from
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { floorRenderEnv } from '../harness/floor';
 import { attachInspector, type PageInspector } from '../harness/js-heap';
+import { startOfflinePet } from '../harness/offline-pet';
 import { freePort } from '../harness/ports';
 import { sleep, start, waitFor } from '../harness/processes';
-import { startProgram } from '../harness/program';
 import { petWindowId, windowFacts, xdotool } from '../harness/x11';
 import { growthPerHour, type Sample } from './growth-fit';
 import { startInputBursts } from './input-bursts';
@@ -152,13 +152,14 @@ async function main() {
   const desktop = await startDesktop({ windowManager: true, compositor: true });
   const floorDesktop = await startDesktop({ windowManager: true, compositor: true });
   try {
-    const [programPort, floorPort] = [await freePort(), await freePort()];
-    const program = await startProgram(desktop, { env: { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${programPort}` } });
+    const floorPort = await freePort();
+    const pet = await startOfflinePet(desktop);
+    const program = pet.program;
     const floor = start(floorBinary, [], {
       env: { ...floorDesktop.env, ...floorRenderEnv(), WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${floorPort}` },
     });
     await sleep(STARTUP_SECONDS * 1000);
-    const inspector = await attachInspector(programPort);
+    const inspector = pet.inspector;
     const floorInspector = await attachInspector(floorPort);
     const watched = { pid: program.pid, inspector };
     try {
@@ -179,9 +180,8 @@ async function main() {
       }
       report(phases);
     } finally {
-      inspector.close();
       floorInspector.close();
-      await program.stop();
+      await pet.stop();
     }
   } finally {
     await floorDesktop.stop();

@@ -11,6 +11,10 @@ export interface PageInspector {
   javascriptHeapBytes(): Promise<number>;
   /** A heap snapshot in the engine's JSON form; taking one runs a full collection. */
   heapSnapshot(): Promise<string>;
+  /** The value of a page expression (a promise is not awaited: the engine's protocol cannot); a thrown error rejects. */
+  evaluate<T = unknown>(expression: string): Promise<T>;
+  /** Hands every protocol event named `method` to `listener` (its params) until the returned function is called. */
+  onEvent(method: string, listener: (params: Record<string, unknown>) => void): () => void;
   close(): void;
 }
 
@@ -107,6 +111,21 @@ export async function attachInspector(port: number): Promise<PageInspector> {
     async heapSnapshot() {
       const { snapshotData } = await send<{ snapshotData: string }>('Heap.snapshot');
       return snapshotData;
+    },
+    async evaluate<T>(expression: string) {
+      const { result, wasThrown } = await send<{ result: { value?: unknown; description?: string }; wasThrown?: boolean }>(
+        'Runtime.evaluate',
+        { expression, returnByValue: true },
+      );
+      if (wasThrown) throw new Error(`page expression failed: ${result.description ?? 'unknown error'}`);
+      return result.value as T;
+    },
+    onEvent(method, listener) {
+      const forward: EventListener = (message) => {
+        if (message.method === method) listener(message.params ?? {});
+      };
+      listeners.add(forward);
+      return () => listeners.delete(forward);
     },
     close: () => socket.close(),
   };

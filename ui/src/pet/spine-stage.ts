@@ -8,6 +8,7 @@ import {
 import { chooseSwitch, restingAnimation } from './animation-choice';
 import { reuseDrawAllocations } from './draw-reuse';
 import { FramePacer } from './frame-pacer';
+import { reusePropertyIds } from './property-ids-reuse';
 
 export const SKELETON_PATH = '/dozavidivid.skel';
 export const ATLAS_PATH = '/dozavidivid.atlas';
@@ -145,6 +146,7 @@ class SpineStage implements PetStage {
     const stateData = new AnimationStateData(data);
     stateData.defaultMix = DEFAULT_MIX_SECONDS;
     const state = new AnimationState(stateData);
+    reusePropertyIds(state);
     const names = data.animations.map((animation) => animation.name);
     if (names.length > 0) state.setAnimation(0, restingAnimation(names), true);
 

@@ -44,8 +44,16 @@ function useHover(): [boolean, { onPointerEnter(): void; onPointerLeave(): void 
   ];
 }
 
-export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
+const logReady = (names: string[]) => console.log('Spine ready:', names);
+const markRendererFailed = () => useShellStore.setState({ rendererFailed: true });
+
+/** The renderer alone follows the animation, so that a switch re-renders nothing else (a panel's list, say). */
+function PetFigure({ edge }: { edge: number }) {
   const anim = usePetStateStore((state) => state.anim);
+  return <PetRenderer width={edge} height={edge} anim={anim} onReady={logReady} onError={markRendererFailed} />;
+}
+
+export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
   const { position, size, opacity, openPanel, menu, rendererFailed, dragging } = useShellStore();
   const quiet = useQuietStore((state) => state.quiet);
   const [hovered, hoverHandlers] = useHover();
@@ -90,14 +98,7 @@ export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
                 <div>看板娘加载失败</div>
               </div>
             ) : (
-              <PetRenderer
-                key={size}
-                width={edge}
-                height={edge}
-                anim={anim}
-                onReady={(names) => console.log('Spine ready:', names)}
-                onError={() => useShellStore.setState({ rendererFailed: true })}
-              />
+              <PetFigure key={size} edge={edge} />
             )}
           </div>
           <div

@@ -21,7 +21,7 @@ export const PASSTHROUGH_DELAY_MS = 2000;
 
 interface Readable<T> {
   getState(): T;
-  subscribe(listener: () => void): () => void;
+  subscribe(listener: (state: T, previous: T) => void): () => void;
 }
 
 export interface Frames {
@@ -129,7 +129,15 @@ export function startClickArea(deps: ClickAreaDeps): ClickArea {
     reportArea();
   };
 
-  const unsubscribe = [deps.shell, deps.signedIn, deps.pet, deps.confirm].map((store) => store.subscribe(() => onChange()));
+  const unsubscribe = [
+    deps.shell.subscribe(() => onChange()),
+    deps.signedIn.subscribe(() => onChange()),
+    // The pet's store changes with every input event and animation; only its mode matters here.
+    deps.pet.subscribe((state, previous) => {
+      if (state.mode !== previous.mode) onChange();
+    }),
+    deps.confirm.subscribe(() => onChange()),
+  ];
   onChange();
 
   return {

@@ -26,13 +26,22 @@ export function parseSavedRecord(text: string | null): Record<string, unknown> |
   return isObject(record.state) ? record.state : {};
 }
 
+/**
+ * The store's saved fields through local storage. A store is saved on every
+ * change of any field, also of those it does not save (the pet's input flags
+ * change with each burst of keys and clicks), so a record is written only
+ * when its text differs from the stored one.
+ */
 export function savedRecordStorage<S>(): PersistStorage<S> {
   return {
     getItem: (name) => {
       const state = parseSavedRecord(readKey(name));
       return state === null ? null : ({ state, version: SAVED_VERSION } as StorageValue<S>);
     },
-    setItem: (name, value) => writeKey(name, JSON.stringify({ state: value.state, version: SAVED_VERSION })),
+    setItem: (name, value) => {
+      const text = JSON.stringify({ state: value.state, version: SAVED_VERSION });
+      if (readKey(name) !== text) writeKey(name, text);
+    },
     removeItem: (name) => removeKey(name),
   };
 }

@@ -1,5 +1,5 @@
 // What the pet is asked to do and how it feels. Only `mode` is saved (under
-// `pet-state`), but the record is rewritten on every change of any field.
+// `pet-state`), and the record is written only when that changes its text.
 import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
 import { savedRecordStorage, SAVED_VERSION } from '../storage/saved-record';

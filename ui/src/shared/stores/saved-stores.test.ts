@@ -8,14 +8,27 @@ describe('saved stores', () => {
   beforeEach(() => localStorage.clear());
   afterEach(() => vi.restoreAllMocks());
 
-  it('rewrites pet-state with the mode alone on every change of any field', () => {
+  it('writes pet-state only when its text changes, however often the other fields do', () => {
     const store = createPetStateStore();
     const setItem = vi.spyOn(Storage.prototype, 'setItem');
-    store.getState().setAnim('typing');
-    store.getState().setInput(true, false, 0);
-    expect(setItem).toHaveBeenCalledTimes(2);
+    for (let i = 0; i < 50; i++) {
+      store.getState().setInput(i % 2 === 0, i % 3 === 0, i);
+      store.getState().setAnim(i % 2 === 0 ? 'typing' : 'idle');
+      store.getState().setMood(i % 2 === 0 ? 'happy' : 'neutral');
+    }
+    expect(setItem).toHaveBeenCalledTimes(1);
     expect(localStorage.getItem('pet-state')).toBe('{"state":{"mode":"mini"},"version":0}');
     store.getState().setMode('full');
+    store.getState().setAnim('click');
+    expect(setItem).toHaveBeenCalledTimes(2);
+    expect(localStorage.getItem('pet-state')).toBe('{"state":{"mode":"full"},"version":0}');
+  });
+
+  it('writes pet-state again when another page changed the stored record', () => {
+    const store = createPetStateStore();
+    store.getState().setMode('full');
+    localStorage.setItem('pet-state', '{"state":{"mode":"mini"},"version":0}');
+    store.getState().setAnim('typing');
     expect(localStorage.getItem('pet-state')).toBe('{"state":{"mode":"full"},"version":0}');
   });
 
