@@ -172,7 +172,7 @@ describe('window shell', () => {
 
   it('in mini expands the tab under the pointer, collapses 600 ms after, and a press brings the full pet', async () => {
     await openShell({ storage: { 'pet-state': JSON.stringify({ state: { mode: 'mini' }, version: 0 }) } });
-    expect(await lastReport()).toEqual({ x: 1860, y: 460, w: 60, h: 80 });
+    expect(await lastReport()).toEqual({ x: 1860, y: 450, w: 60, h: 100 });
     const names = (await hostCalls(page)).map((c) => c.name).filter((n) => n.startsWith('set_passthrough') || n === 'update_pet_bounds');
     expect(names).toEqual(['update_pet_bounds', 'set_passthrough_mode']);
     const bar = page.getByTestId('mini-bar');
