@@ -20,7 +20,7 @@ const SHOWN = [
   '[data-testid="pet-hit-area"]',
   '[data-testid="mini-bar"]',
   '[data-testid="panel"]',
-  '[data-testid="sign-in"]',
+  '.sign-in__card',
   '[data-testid="context-menu"]',
   '.speech-bubble',
   '.confirm-bubble',

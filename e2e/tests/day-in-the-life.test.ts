@@ -154,11 +154,12 @@ describe('a day in the life of the pet', () => {
   });
 
   it('3 the first poll greets with the open and the urgent tasks the server holds', async () => {
+    await waitFor('a greeting', async () => (await noticeTexts()).some((text) => text.startsWith('早上好')), 30_000);
+    await snap(3, '早安问候'); // while vu still says it
     const open = (await serverTasks()).filter((task) => task.assigneeId === userId && task.status !== 'DONE');
     const urgent = open.filter((task) => task.priority === 'P0' || task.priority === 'P1').length;
     const greeting = `早上好！今天有 ${open.length} 个任务，` + (urgent > 0 ? `其中 ${urgent} 个高优先级(P0/P1)` : '没有高优先级任务');
-    await waitFor('the greeting', async () => (await noticeTexts()).includes(greeting), 30_000);
-    await snap(3, '早安问候');
+    expect((await noticeTexts()).filter((text) => text.startsWith('早上好'))).toEqual([greeting]);
   });
 
   it('4 typing and clicking in the xterm move vu; a drag moves the pet and its click area', async () => {
@@ -363,6 +364,7 @@ describe('a day in the life of the pet', () => {
     const exited = session.program.exited;
     await stage.tray.choose('退出');
     expect((await exited).code).toBe(0);
+    await session.program.stop(); // and the web engine's processes, which write the storage last
     const files = [...filesUnder(session.desktop.env.XDG_DATA_HOME!).filter((path) => !path.includes('/keyrings/')), ...filesUnder(session.desktop.env.XDG_CACHE_HOME!)];
     const found = (text: string) => files.filter((path) => holds(readFileSync(path), text));
     expect(found(token)).toEqual([]);
