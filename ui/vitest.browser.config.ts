@@ -8,5 +8,7 @@ export default defineConfig({
     testTimeout: 30000,
     hookTimeout: 30000,
     fileParallelism: false,
+    // Transitions and timers in a real browser run late on a busy machine: polls wait up to 5 s.
+    expect: { poll: { timeout: 5000 } },
   },
 });

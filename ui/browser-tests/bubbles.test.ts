@@ -17,6 +17,7 @@ afterEach(async () => {
 
 interface OpenOptions {
   theme?: 'light' | 'dark';
+  pet?: { x: number; y: number };
   reducedMotion?: boolean;
   /** Replace the page's audio output by an offline one of this many seconds, rendered on demand. */
   offlineAudioSeconds?: number;
@@ -26,7 +27,7 @@ async function openApp(options: OpenOptions = {}): Promise<void> {
   page = await session.browser.newPage({ viewport: { width: 900, height: 600 } });
   // The bubbles show over the full pet, which only a signed-in user sees.
   await installFakeHost(page, { ...SIGNED_IN_REPLIES, get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
-  await seedLocalStorage(page, signedInStorage(PET, { 'pet-theme': options.theme ?? 'light' }));
+  await seedLocalStorage(page, signedInStorage(options.pet ?? PET, { 'pet-theme': options.theme ?? 'light' }));
   if (options.reducedMotion) await page.emulateMedia({ reducedMotion: 'reduce' });
   if (options.offlineAudioSeconds) {
     await page.addInitScript(
@@ -157,8 +158,32 @@ describe('speech bubble look', () => {
     await ask({ id: 'q', text: '开工吗？', pendingAction: { toolName: 't', args: {} } });
     await page.evaluate(() => (window as any).__plumwickPet.confirm.getState().patch({ state: 'done' }));
     expect(await page.locator('.speech-bubble').innerText()).toBe('安静地说话');
+    // Reduced motion shortens every transition to nothing rather than removing it: let those end.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const running = () => document.querySelector('.bubble-layer')!.getAnimations({ subtree: true }).map((a) => (a as CSSAnimation).animationName ?? 'transition');
     expect(await page.evaluate(running)).toEqual([]);
+  });
+});
+
+describe('a pet at the window\'s edge', () => {
+  it.each([
+    ['right', { x: 680, y: 330 }],
+    ['left', { x: -40, y: 330 }],
+  ])('at the %s edge keeps its bubbles 10 px inside the window, their tails over the pet', async (_, pet) => {
+    await openApp({ pet });
+    await push('一条足够长的通知，长到气泡有它最宽的宽度，看看它会不会跑到窗口外面去');
+    await ask({ id: 'q', text: '开工吗？', pendingAction: { toolName: 't', args: {} } });
+    const petCentre = await page.getByTestId('pet-hit-area').evaluate((el) => ((r) => r.x + r.width / 2)(el.getBoundingClientRect()));
+    for (const selector of ['.speech-bubble', '.confirm-bubble']) {
+      const edges = await page.locator(selector).evaluate((el) => {
+        const bubble = el.getBoundingClientRect();
+        const tail = parseFloat(getComputedStyle(el, '::after').left);
+        return { left: bubble.left, right: bubble.right, tail: bubble.left + parseFloat(getComputedStyle(el).borderLeftWidth) + tail };
+      });
+      expect(edges.left).toBeGreaterThanOrEqual(10 - 0.5);
+      expect(edges.right).toBeLessThanOrEqual(900 - 10 + 0.5);
+      expect(Math.abs(edges.tail - petCentre)).toBeLessThanOrEqual(1);
+    }
   });
 });
 

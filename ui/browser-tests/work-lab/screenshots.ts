@@ -1,7 +1,8 @@
 // Screenshots of the manager overview and the seven-day chart in Chromium,
 // light and dark, with a small demo team: an overloaded and an idle member,
 // pending estimates and reviews, overdue bars, weekend shading and a long
-// title. Writes PNG files into the folder given (default docs/work-views).
+// title. Writes PNG files into the folder given (default docs/work-views/lab,
+// so the real program's shots of the same views in docs/work-views stay).
 // Run: npx tsx browser-tests/work-lab/screenshots.ts [folder]
 import { mkdir } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
@@ -69,7 +70,7 @@ async function shoot(page: Page, file: string): Promise<void> {
 }
 
 async function main() {
-  const folder = resolve(process.argv[2] ?? join(import.meta.dirname, '../../../docs/work-views'));
+  const folder = resolve(process.argv[2] ?? join(import.meta.dirname, '../../../docs/work-views/lab'));
   await mkdir(folder, { recursive: true });
   const { browser, site, close } = await openBrowserOn(await buildWorkLab());
   try {

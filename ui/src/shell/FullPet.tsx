@@ -5,7 +5,7 @@ import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { PetRenderer } from '../pet/PetRenderer';
 import { usePetStateStore } from '../shared/stores/pet-state-store';
 import { useQuietStore } from '../shared/quiet/quiet-watch';
-import { BUBBLE_LINE, hitArea, PET_SIZES } from './geometry';
+import { BUBBLE_LINE, bubbleRoom, hitArea, PET_SIZES } from './geometry';
 import { ContextMenu } from './ContextMenu';
 import { ModeBar } from './ModeBar';
 import { PanelFrame } from './PanelFrame';
@@ -63,7 +63,11 @@ export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
     <div className="shell-layer">
       <div className="pet-block" style={{ left: position.x, top: position.y, width: edge, height: edge }}>
         <div className="pet-column" style={{ opacity: opacity / 100 }} data-testid="pet-column">
-          <div className="bubble-area" style={{ bottom: `${(1 - BUBBLE_LINE) * 100}%` }} data-testid="bubble-area">
+          <div
+            className="bubble-area"
+            style={{ bottom: `${(1 - BUBBLE_LINE) * 100}%`, ...bubbleRoom(position.x + edge / 2, view.width) }}
+            data-testid="bubble-area"
+          >
             {bubbles}
           </div>
           <div className="thought-cloud-area" style={{ bottom: `${(1 - BUBBLE_LINE) * 100}%` }}>

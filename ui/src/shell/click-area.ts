@@ -99,6 +99,7 @@ export function startClickArea(deps: ClickAreaDeps): ClickArea {
       menu,
       menuSize,
       confirmShown: deps.confirm.getState().bubble !== null,
+      viewportWidth: deps.viewport().width,
       ratio: deps.ratio(),
     });
     latest = { bounds, position };

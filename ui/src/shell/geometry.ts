@@ -40,6 +40,21 @@ export const BUBBLE_LINE = 0.15;
 
 export const clamp = (value: number, low: number, high: number) => Math.min(Math.max(value, low), high);
 
+/**
+ * The left edge of a box of this width centred over `centre`, moved just
+ * enough to keep EDGE_MARGIN from the window's sides; a box wider than the
+ * window keeps the left margin. The bubbles' CSS follows the same rule
+ * through `bubbleRoom`, so the reported click area and the drawn bubble agree.
+ */
+export function keptInside(centre: number, width: number, viewportWidth: number): number {
+  return Math.max(EDGE_MARGIN, Math.min(centre - width / 2, viewportWidth - EDGE_MARGIN - width));
+}
+
+/** The room either side of the pet's centre line that the bubbles may take, as CSS custom properties. */
+export function bubbleRoom(centre: number, viewportWidth: number): Record<'--room-left' | '--room-right', string> {
+  return { '--room-left': `${centre - EDGE_MARGIN}px`, '--room-right': `${viewportWidth - centre - EDGE_MARGIN}px` };
+}
+
 /** The hit area's rectangle relative to the pet's top-left corner. */
 export function hitArea(size: PetSize): Rect {
   const { canvas, hitW, hitH } = PET_SIZES[size];

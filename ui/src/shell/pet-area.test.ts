@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { miniBarPlace, miniBarReport, petAreaReport, type PetAreaInput } from './pet-area';
 
-const plain: PetAreaInput = { pet: { x: 100, y: 200 }, petEdge: 220, panel: null, menu: null, confirmShown: false, ratio: 1 };
+const plain: PetAreaInput = { pet: { x: 100, y: 200 }, petEdge: 220, panel: null, menu: null, confirmShown: false, viewportWidth: 1920, ratio: 1 };
 
 describe('pet-area report', () => {
   it.each<[string, Partial<PetAreaInput>, object]>([
@@ -17,6 +17,8 @@ describe('pet-area report', () => {
     ['the menu at the pointer', { menu: { x: 150, y: 100 } }, { x: 100, y: 200, w: 320, h: 370 }],
     ['the menu at its measured size', { menu: { x: 150, y: 100 }, menuSize: { w: 140, h: 400 } }, { x: 100, y: 200, w: 300, h: 510 }],
     ['a confirm bubble alone', { confirmShown: true }, { x: 60, y: 73, w: 310, h: 357 }],
+    ['a confirm bubble over a pet at the right edge stays 10 px inside', { confirmShown: true, pet: { x: 1700, y: 200 } }, { x: 1610, y: 73, w: 320, h: 357 }],
+    ['a confirm bubble over a pet at the left edge stays 10 px inside', { confirmShown: true, pet: { x: 0, y: 200 } }, { x: 0, y: 73, w: 320, h: 357 }],
     [
       'a confirm bubble with a panel below',
       { confirmShown: true, panel: { x: -50, y: 242 } },

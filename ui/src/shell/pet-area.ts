@@ -2,7 +2,7 @@
 // physical pixels relative to the window's top-left corner.
 import type { PetBounds } from '../shared/host/host-calls';
 import {
-  BUBBLE_LINE, clamp, CONFIRM_AREA, MENU_AREA, PANEL_HEIGHT, PANEL_WIDTH, REPORT_PADDING,
+  BUBBLE_LINE, clamp, CONFIRM_AREA, keptInside, MENU_AREA, PANEL_HEIGHT, PANEL_WIDTH, REPORT_PADDING,
   type Point, type Rect, type Viewport,
 } from './geometry';
 
@@ -17,6 +17,8 @@ export interface PetAreaInput {
   /** The menu's measured size in CSS pixels; MENU_AREA until it is known. */
   menuSize?: { w: number; h: number } | null;
   confirmShown: boolean;
+  /** The window's width in CSS pixels: the confirm bubble stays inside it. */
+  viewportWidth: number;
   /** Device pixel ratio. */
   ratio: number;
 }
@@ -36,20 +38,20 @@ const union = (a: Box, b: Box): Box => ({
   bottom: Math.max(a.bottom, b.bottom),
 });
 
-/** The room the confirm-action bubble may take above the pet. */
-function confirmArea(pet: Point, edge: number): Box {
+/** The room the confirm-action bubble may take above the pet, moved inside the window as the bubble is. */
+function confirmArea(pet: Point, edge: number, viewportWidth: number): Box {
   return box({
-    x: pet.x + edge / 2 - CONFIRM_AREA.w / 2,
+    x: keptInside(pet.x + edge / 2, CONFIRM_AREA.w, viewportWidth),
     y: pet.y - CONFIRM_AREA.h + BUBBLE_LINE * edge,
     w: CONFIRM_AREA.w,
     h: CONFIRM_AREA.h,
   });
 }
 
-export function petAreaReport({ pet, petEdge, panel, menu, menuSize, confirmShown, ratio }: PetAreaInput): PetBounds {
+export function petAreaReport({ pet, petEdge, panel, menu, menuSize, confirmShown, viewportWidth, ratio }: PetAreaInput): PetBounds {
   const r = ratio > 0 && Number.isFinite(ratio) ? ratio : 1;
   const petBox = box({ x: pet.x, y: pet.y, w: petEdge, h: petEdge });
-  const confirm = confirmShown ? confirmArea(pet, petEdge) : null;
+  const confirm = confirmShown ? confirmArea(pet, petEdge, viewportWidth) : null;
 
   // The menu counts beside an open panel too, or it could not be clicked there.
   let area: Box | null = panel || menu || confirm ? petBox : null;

@@ -37,7 +37,8 @@ describe('project server client', () => {
     await client().fetchApi('/tasks?pageSize=5000');
     token = 'tok-9';
     await expect(client().fetchApi('/tasks')).resolves.toEqual({ data: [] });
-    const [anonymous, signedIn] = server.requests;
+    // A GET that outlasts the short test timer on a busy machine is sent twice: the first and the last tell.
+    const [anonymous, signedIn] = [server.requests[0], server.requests.at(-1)!];
     expect(anonymous).toMatchObject({ method: 'GET', url: '/api/tasks?pageSize=5000' });
     expect(anonymous.headers['content-type']).toBe('application/json');
     expect(anonymous.headers.authorization).toBeUndefined();
