@@ -5,6 +5,7 @@ import { signInThroughBrowser } from '../harness/browser-sign-in';
 import { countDraws, takeDrawCount } from '../harness/draw-counter';
 import { noticesSeen, recordNotices } from '../harness/notice-log';
 import { pageInput } from '../harness/page-input';
+import { centre, pointer, type Box } from '../harness/pointer';
 import { animationsSeen, questionsAsked, recordPet } from '../harness/pet-record';
 import { sleep, waitFor } from '../harness/processes';
 import { loggedRequests } from '../harness/server-requests';
@@ -20,7 +21,6 @@ interface ServerTask {
   assigneeId: string | null;
 }
 
-type Box = { x: number; y: number; width: number; height: number };
 
 const LOGIN = 'wanghao';
 const NAME = '王浩';
@@ -31,8 +31,6 @@ const CHAT_TITLE = '公会战日志埋点';
 const PACE_MS = Number(process.env.DAY_PACE_MS ?? 0);
 const HIT_AREA = '[data-testid="pet-hit-area"]';
 const MINI_BAR = '[data-testid="mini-bar"]';
-
-const centre = (box: Box) => [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)] as const;
 
 function filesUnder(folder: string): string[] {
   return readdirSync(folder, { recursive: true, encoding: 'utf8' })
@@ -66,23 +64,7 @@ describe('a day in the life of the pet', () => {
   let assignedId = '';
   let draggedTo: Box | undefined;
 
-  const moveTo = async (x: number, y: number) => {
-    await session.xdotool('mousemove', String(x), String(y));
-    await sleep(200);
-  };
-  const clickAt = async (x: number, y: number, button = '1') => {
-    await moveTo(x, y);
-    await session.xdotool('click', button);
-    await sleep(300);
-  };
-  /** A press held as long as a person holds one: the program samples the buttons' state, not their events. */
-  const humanClickAt = async (x: number, y: number) => {
-    await moveTo(x, y);
-    await session.xdotool('mousedown', '1');
-    await sleep(150);
-    await session.xdotool('mouseup', '1');
-    await sleep(300);
-  };
+  const { moveTo, clickAt, heldClickAt } = pointer(session.xdotool);
   const pageClicks = () => page().execute<number>('return window.__e2eClicks ?? -1;');
   const recordPageClicks = () =>
     page().execute(`if (window.__e2eClicks === undefined) { window.__e2eClicks = 0; document.addEventListener('mousedown', () => window.__e2eClicks++, true); }`);
@@ -169,7 +151,7 @@ describe('a day in the life of the pet', () => {
     await waitFor('the typing in the xterm', () => stage.xterm.typed().includes('make build'));
     await waitFor('vu idle again', async () => (await animationsSeen(page())).at(-1) === 'idle');
     const presses = stage.xterm.presses();
-    await humanClickAt(stage.xterm.window.x + 300, stage.xterm.window.y + 150);
+    await heldClickAt(stage.xterm.window.x + 300, stage.xterm.window.y + 150);
     await waitFor('the click in the xterm', () => stage.xterm.presses() === presses + 1);
     await waitFor('vu idle after the click', async () => (await animationsSeen(page())).at(-1) === 'idle');
     const anims = await animationsSeen(page());
