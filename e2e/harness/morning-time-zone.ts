@@ -5,6 +5,9 @@
 // It must be a zone name from the time-zone database: the web process reads
 // `TZ` through ICU, which ignores a POSIX rule such as `<+08>-8` and falls
 // back to the system zone, so the page would keep UTC while the host moved.
+// And only zones whose offset has not changed for years: the system's ICU
+// and Node's carry time-zone data of different ages, and a zone that moved
+// since (Antarctica/Casey did) puts the page hours away from this choice.
 
 /** Local hour and minute of `at` in `zone`. */
 function localClock(zone: string, at: Date): { hour: number; minute: number } {
@@ -18,7 +21,20 @@ function localClock(zone: string, at: Date): { hour: number; minute: number } {
  * has the most time before nine; ties go to the first name in sorted order,
  * so one instant always gives one zone.
  */
-export function morningTimeZone(at: Date = new Date(), zones: readonly string[] = Intl.supportedValuesOf('timeZone')): string {
+// Whole hours (the Etc/GMT signs are inverted: Etc/GMT-8 is eight hours ahead of UTC) and the steady
+// zones a half or three quarters of an hour off.
+const STEADY_ZONES = [
+  ...Array.from({ length: 27 }, (_, i) => i - 14).map((hours) => (hours === 0 ? 'Etc/GMT' : `Etc/GMT${hours > 0 ? '+' : ''}${hours}`)),
+  'Asia/Kolkata',
+  'Asia/Kathmandu',
+  'Asia/Kabul',
+  'Asia/Yangon',
+  'Australia/Darwin',
+  'Australia/Eucla',
+  'Pacific/Marquesas',
+];
+
+export function morningTimeZone(at: Date = new Date(), zones: readonly string[] = STEADY_ZONES): string {
   let best: { zone: string; minute: number } | undefined;
   for (const zone of [...zones].sort()) {
     const { hour, minute } = localClock(zone, at);

@@ -8,7 +8,10 @@
 // is 08:xx, on its sign-in screen pointed at the server. Everything is torn
 // down in the reverse order, also when a step fails; on a signal the tracked
 // processes are ended (processes.ts).
-import { beforeAll } from 'vitest';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterEach, beforeAll } from 'vitest';
+import { artifactsDir } from './artifacts';
 import type { Started } from './processes';
 import { clockIn, morningTimeZone } from './morning-time-zone';
 import type { Program } from './program';
@@ -75,10 +78,22 @@ export function useStage(options: StageOptions = {}): Stage {
     async startProgram() {
       const program = await session.startProgram({ env: { TZ: stage.timeZone } });
       programs.push(program.process);
+      const pageHour = await session.page.execute<number>('return new Date().getHours();');
+      const hour = Number(clockIn(stage.timeZone).slice(0, 2));
+      if (pageHour !== hour) throw new Error(`the page's local hour is ${pageHour}, not ${hour} as in ${stage.timeZone}`);
       return program;
     },
     pageErrors: () => programs.flatMap((program) => program.stderr().split('\n').filter((line) => UNCAUGHT.test(line))),
   };
+
+  // Beside the failed test's screenshot: what every program of the stage wrote, its page's console included.
+  afterEach((context) => {
+    if (context.task.result?.state !== 'fail' || programs.length === 0) return;
+    mkdirSync(artifactsDir, { recursive: true });
+    const name = context.task.name.replace(/[^a-z0-9]+/gi, '-').toLowerCase();
+    const output = programs.map((program, index) => `--- program ${index + 1}\n${program.stdout()}${program.stderr()}`).join('\n');
+    writeFileSync(join(artifactsDir, `${name}-program.log`), output);
+  });
 
   beforeAll(async () => {
     timeZone = morningTimeZone();

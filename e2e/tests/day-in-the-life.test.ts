@@ -21,7 +21,6 @@ interface ServerTask {
   assigneeId: string | null;
 }
 
-
 const LOGIN = 'wanghao';
 const NAME = '王浩';
 const SECOND_LOGIN = 'lina';
@@ -175,6 +174,9 @@ describe('a day in the life of the pet', () => {
     await clickAt(x, y);
     await waitFor('the click at the old place in the xterm', () => stage.xterm.presses() === presses + 2);
     expect(await pageClicks()).toBe(clicks);
+    await clickAt(...centre(draggedTo));
+    await waitFor('the click at the new place on the pet', async () => (await pageClicks()) === clicks + 1);
+    expect(stage.xterm.presses()).toBe(presses + 2);
     await snap(4, '打字、点击、拖动');
   });
 
@@ -299,8 +301,10 @@ describe('a day in the life of the pet', () => {
     expect(await exited).toEqual({ code: 0, signal: null });
 
     await stage.startProgram();
-    await waitForPage(page(), MINI_BAR, 30_000);
+    await waitForPage(page(), `${MINI_BAR}, ${HIT_AREA}`, 30_000);
     await record();
+    // In mini; a new notice would have brought the full pet, so the notices tell why it did not stay.
+    expect({ mini: (await texts(MINI_BAR)).length, notices: await noticeTexts() }).toEqual({ mini: 1, notices: [] });
     const after = await storage();
     expect(after['pet-position']).toBe(before['pet-position']);
     expect(after[`pet-chat-convos:${userId}`]).toBe(before[`pet-chat-convos:${userId}`]);
