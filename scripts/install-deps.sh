@@ -26,8 +26,10 @@ test_packages=(
   # end-to-end and browser tests
   x11-xserver-utils wmctrl dbus-x11 gnome-keyring webkit2gtk-driver xserver-xorg-video-dummy trayer
   chromium
-  # the whole day on the real program: another program's window (xterm), and the day at a watchable pace in a window (Xephyr)
-  xterm xserver-xephyr
+  # the crash loop: a terminal to type in, the integrity check of the page's storage, the autostart entry's check
+  xterm sqlite3 desktop-file-utils
+  # the day in the life at a watchable pace, in a window of its own
+  xserver-xephyr
   # the Wayland test desktop: headless sway with XWayland, screenshots, our input clients, a native GTK window
   sway xwayland grim libwayland-dev libxkbcommon-dev python3-gi python3-gi-cairo gir1.2-gtk-3.0
   # the notice tones recorded from a private sound server's null sink

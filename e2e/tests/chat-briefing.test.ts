@@ -41,8 +41,7 @@ describe('chat, briefing and check-in on the real program', () => {
   const cardState = () => page().execute<string | null>(`return document.querySelector(arguments[0])?.dataset.state ?? null;`, CARD);
   const say = async (text: string) => {
     const answered = (await botMessages()).length;
-    await input.click('.chat-input__field');
-    await session.xdotool('type', '--delay', '40', text);
+    await input.typeInto('.chat-input__field', text);
     await session.xdotool('key', 'Return');
     return waitFor('the answer', async () => (await botMessages())[answered], 20_000);
   };

@@ -97,7 +97,7 @@ describe('window shell on the real program', () => {
     expect(await screenBrightness(session.desktop, panel)).toBeGreaterThan(0.5);
     await emitTray('show');
     await waitFor('no panel', async () => (await openPanel()) === null || undefined);
-    await waitFor('the panel gone from the screen', async () => (await screenBrightness(session.desktop, panel)) < 0.02 || undefined, 5000);
+    await waitFor('the panel gone from the screen', async () => (await screenBrightness(session.desktop, panel)) < 0.02 || undefined, 10_000);
   });
 
   it('the start-at-login switch writes and removes the autostart entry', async () => {

@@ -1,6 +1,6 @@
-import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
+import { readFileSync } from 'node:fs';
 import { beforeAll, describe, expect, it } from 'vitest';
+import { filesUnder } from '../harness/files-holding';
 import { sleep, waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
 import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
@@ -10,18 +10,6 @@ import { installTestBrowser, type TestBrowser } from '../harness/test-browser';
 function tokenForms(token: string): string[] {
   const bytes = Buffer.from(token);
   return [token, token.slice(0, 12), encodeURIComponent(token), bytes.toString('base64').replace(/=+$/, ''), bytes.toString('base64url')];
-}
-
-function filesUnder(folder: string): string[] {
-  return readdirSync(folder, { recursive: true, encoding: 'utf8' })
-    .map((name) => join(folder, name))
-    .filter((path) => {
-      try {
-        return statSync(path).isFile();
-      } catch {
-        return false;
-      }
-    });
 }
 
 // The bearer token the pet holds, issued by the server's command line, used

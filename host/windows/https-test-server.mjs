@@ -2,17 +2,19 @@
 // 127.0.0.1: one with a certificate from the test authority that
 // run-wine-tests.sh puts in the Wine prefix's root store, one with a
 // certificate nobody vouches for. Writes "trusted-port untrusted-port" to
-// PORTS_FILE once both listen; runs until it is killed.
+// PORTS_FILE once both listen; runs until it is killed. A path under /files/
+// answers the file of that name in FILES_DIR, which a test fills (an update
+// manifest and its package).
 //
-//   node https-test-server.mjs CERT_DIR PORTS_FILE
+//   node https-test-server.mjs CERT_DIR PORTS_FILE FILES_DIR
 //
 // CERT_DIR holds server.pem/server.key (signed by the test authority) and
 // stranger.pem/stranger.key (self-signed).
-import { readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { join } from 'node:path';
 
-const [certDir, portsFile] = process.argv.slice(2);
+const [certDir, portsFile, filesDir] = process.argv.slice(2);
 
 // Paths the tests ask for; anything else is 404.
 const routes = {
@@ -25,11 +27,18 @@ const routes = {
   '/silent': () => {}, // never answers
 };
 
+// One flat folder: a name with a slash or a dot-dot is never looked up.
+function servedFile(url) {
+  const name = url.startsWith('/files/') ? url.slice('/files/'.length) : '';
+  if (!filesDir || !/^[\w.-]+$/.test(name) || name.includes('..') || !existsSync(join(filesDir, name))) return undefined;
+  return (response) => response.writeHead(200).end(readFileSync(join(filesDir, name)));
+}
+
 function serve(name) {
   const server = createServer(
     { cert: readFileSync(join(certDir, `${name}.pem`)), key: readFileSync(join(certDir, `${name}.key`)) },
     (request, response) => {
-      const route = routes[request.url];
+      const route = routes[request.url] ?? servedFile(request.url);
       if (!route) return response.writeHead(404).end('not found');
       route.length === 2 ? route(request, response) : route(response);
     },

@@ -10,31 +10,14 @@
 //   shortcut held and missed, a second
 //   copy that ends non-zero while the first runs on, a close request ending it with 0.
 import { spawn, execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
+import { copyFileSync, existsSync, mkdtempSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { runWine, scratch, withTestBuild as withTestBuildIn, withTimeout } from './wine-program.mjs';
 
 const programDir = process.argv[2];
-const scratch = mkdtempSync(join(tmpdir(), 'plumwick-program-'));
-process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
-
-// Wine's helpers keep inherited pipes open: output goes to files.
-function runWine(exe, { env = {}, name = 'run' } = {}) {
-  const out = join(scratch, `${name}.out`);
-  const child = spawn('sh', ['-c', `exec wine "$0" >"${out}" 2>&1`, exe], {
-    env: { ...process.env, ...env },
-    stdio: 'ignore',
-  });
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
-  return { child, exited, output: () => readFileSync(out, 'utf8') };
-}
-
-function withTimeout(promise, ms, what) {
-  return Promise.race([promise, new Promise((_, reject) => setTimeout(() => reject(new Error(`timed out: ${what}`)), ms).unref())]);
-}
+const withTestBuild = (name, body) => withTestBuildIn(programDir, name, body);
 
 test('the shipped program names a missing loader and a missing runtime, and ends non-zero', async () => {
   const alone = mkdtempSync(join(scratch, 'alone-'));
@@ -47,66 +30,6 @@ test('the shipped program names a missing loader and a missing runtime, and ends
   assert.notEqual(await withTimeout(withoutRuntime.exited, 60000, 'program without runtime'), 0);
   assert.match(withoutRuntime.output(), /fatal: the WebView2 runtime is not installed or cannot be started: .*\(0x80070002\)/);
 });
-
-// The test plays the page: one line per web message each way.
-class Page {
-  constructor(socket) {
-    this.socket = socket;
-    this.nextId = 1;
-    this.waiting = [];
-    this.messages = [];
-    let buffer = '';
-    socket.on('data', (chunk) => {
-      buffer += chunk.toString('utf8');
-      for (let end; (end = buffer.indexOf('\n')) >= 0; buffer = buffer.slice(end + 1)) {
-        this.messages.push(JSON.parse(buffer.slice(0, end)));
-        this.waiting = this.waiting.filter((w) => !w());
-      }
-    });
-  }
-  next(predicate, what) {
-    return withTimeout(
-      new Promise((resolve) => {
-        const check = () => {
-          const index = this.messages.findIndex(predicate);
-          if (index < 0) return false;
-          resolve(this.messages.splice(index, 1)[0]);
-          return true;
-        };
-        if (!check()) this.waiting.push(check);
-      }),
-      20000,
-      what,
-    );
-  }
-  call(kind, name, args = {}) {
-    const id = this.nextId++;
-    this.socket.write(JSON.stringify({ id, kind, name, args }) + '\n');
-    return this.next((m) => m.id === id, `reply to ${name}`);
-  }
-}
-
-// Runs the test build against a page played by the test: `body(program, page, extras)`.
-async function withTestBuild(name, body) {
-  const connections = [];
-  const arrivals = [];
-  const server = createServer((socket) => {
-    connections.push(new Page(socket));
-    arrivals.shift()?.();
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const env = { PLUMWICK_TEST_PAGE_PORT: String(server.address().port) };
-
-  const program = runWine(join(programDir, 'plumwick-pet-test-engine.exe'), { env, name });
-  try {
-    await withTimeout(new Promise((resolve) => (connections.length ? resolve() : arrivals.push(resolve))), 60000, 'connection');
-    await body(program, connections[0], { env });
-  } finally {
-    program.child.kill();
-    server.close();
-    for (const page of connections) page.socket.destroy();
-  }
-}
 
 test('the test build serves the page over its channel and ends with 0 when its window closes', () =>
   withTestBuild('first', exerciseTheProgram));

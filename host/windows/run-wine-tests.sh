@@ -56,11 +56,14 @@ start_https_servers() {
       -subj '/CN=localhost' -addext 'subjectAltName=DNS:localhost' -keyout stranger.key -out stranger.pem
   ) >"$scratch/certs.log" 2>&1 || { cat "$scratch/certs.log"; return 1; }
   timeout 60 "$here/add-wine-root-certificate.sh" "$certs/ca.pem" || return 1
-  node "$here/https-test-server.mjs" "$certs" "$scratch/https-ports" >"$scratch/https-server.log" 2>&1 &
+  mkdir -p "$scratch/served"
+  node "$here/https-test-server.mjs" "$certs" "$scratch/https-ports" "$scratch/served" >"$scratch/https-server.log" 2>&1 &
   https_server_pid=$!
   for _ in $(seq 100); do [ -s "$scratch/https-ports" ] && break; sleep 0.1; done
   [ -s "$scratch/https-ports" ] || { cat "$scratch/https-server.log"; return 1; }
   export PLUMWICK_TEST_HTTPS_PORTS="$(cat "$scratch/https-ports")"
+  # What the whole-program test puts in /files/ of the trusted server.
+  export PLUMWICK_TEST_SERVED_FILES="$scratch/served"
 }
 start_https_servers || echo "cannot start the HTTPS test servers: the WinHTTP tests will fail"
 
@@ -72,6 +75,10 @@ if (cd "$scratch" && wixl -D InstalledFile=installed.txt -o test-package.msi "$h
 else
   cat "$scratch/wixl.log"
 fi
+
+# The setup program the build made, whose own version the updater's test reads.
+setup_program=$(ls "$build"/plumwick-pet_*_x64-setup.exe 2>/dev/null | head -1)
+[ -n "$setup_program" ] && export PLUMWICK_TEST_SETUP_PROGRAM="$(timeout 60 winepath -w "$setup_program" 2>/dev/null)"
 
 failed=0
 run_test() { # EXE LOG_NAME [ARGUMENTS...]
@@ -129,13 +136,16 @@ if [[ " ${tests[*]} " == *" $windows_tests "* ]]; then
     fi
   fi
 fi
-# The whole program, when the build has it: only with the unit tests' list.
-if [ "$#" -eq 0 ] && [ -f "$build/src/platform/windows/plumwick-pet-test-engine.exe" ]; then
-  log="$scratch/program-test.log"
-  setup_program=$(ls "$build"/plumwick-pet_*_x64-setup.exe 2>/dev/null | head -1)
-  timeout 600 node --test-reporter=spec --test-timeout=180000 "$here/program-test.mjs" "$build/src/platform/windows" $setup_program >"$log" 2>&1
-  status=$?
-  cat "$log"
-  [ "$status" -eq 0 ] || { echo "FAILED: the whole program under Wine"; failed=1; }
+# The whole program, when the build has it: with the unit tests' list, or
+# when PLUMWICK_WHOLE_PROGRAM_TESTS names the files to run.
+# One file after the other: both drive the one display and the one prefix.
+if { [ "$#" -eq 0 ] || [ -n "${PLUMWICK_WHOLE_PROGRAM_TESTS:-}" ]; } && [ -f "$build/src/platform/windows/plumwick-pet-test-engine.exe" ]; then
+  for file in ${PLUMWICK_WHOLE_PROGRAM_TESTS:-program-test update-test}; do
+    log="$scratch/$file.log"
+    timeout 600 node --test-reporter=spec --test-timeout=300000 "$here/$file.mjs" "$build/src/platform/windows" $setup_program >"$log" 2>&1
+    status=$?
+    cat "$log"
+    [ "$status" -eq 0 ] || { echo "FAILED: the whole program under Wine ($file)"; failed=1; }
+  done
 fi
 exit $failed

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace plumwick {
 
@@ -19,10 +20,12 @@ constexpr ShortcutModifier operator|(ShortcutModifier a, ShortcutModifier b) {
 }
 constexpr bool has_modifier(ShortcutModifier set, ShortcutModifier one) { return (uint8_t(set) & uint8_t(one)) != 0; }
 
-// A combination of modifier keys and one letter key ('A' to 'Z').
+// A combination of modifier keys and one letter key ('A' to 'Z'), and what
+// it does in words, for desktops that list the shortcuts programs hold.
 struct Shortcut {
     ShortcutModifier modifiers;
     char key;
+    std::string_view purpose = {};
 };
 
 // "Ctrl+Shift+P"
@@ -51,7 +54,7 @@ private:
     bool held_ = false;
 };
 
-inline constexpr Shortcut kToggleShortcut{ShortcutModifier::control | ShortcutModifier::shift, 'P'};
+inline constexpr Shortcut kToggleShortcut{ShortcutModifier::control | ShortcutModifier::shift, 'P', "显示或隐藏宠物"};
 
 // Registers Ctrl+Shift+P: each press toggles the pet window, a release does nothing.
 Status register_toggle_shortcut(Application& app, const FullscreenState& state, GlobalShortcuts& shortcuts);

@@ -49,6 +49,7 @@ GtkShell::GtkShell(Config config) : config_(std::move(config)) {
             .open_externally = [this](const std::string& uri) { (void)config_.opener.open(uri); },
             .closed = [this] { request_exit(0); },
             .pointer_crossed = [this](bool inside) { emit(inside ? "cursor-pet-enter" : "cursor-pet-leave", nullptr); },
+            .web_process_ended = [this] { if (web_process_ended_) web_process_ended_(); },
         });
     channel_ = std::make_unique<ScriptChannel>(*pet_window_);
     events_ = std::make_unique<EventHub>(*channel_);
@@ -72,6 +73,10 @@ GtkShell::~GtkShell() {
 void GtkShell::serve_calls(const CallRouter& router) { channel_->serve(router); }
 
 EventHub& GtkShell::events() { return *events_; }
+
+void GtkShell::on_web_process_ended(std::function<void()> ended) { web_process_ended_ = std::move(ended); }
+
+void GtkShell::reload_page() { pet_window_->reload_page(); }
 
 int GtkShell::run() {
     gtk_main();

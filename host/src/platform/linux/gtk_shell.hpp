@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,6 +48,11 @@ public:
     // The pet's X window once realised; main loop only.
     std::optional<uint32_t> pet_x_window() const;
 
+    // `ended` runs on the main loop when the page's web process ends unasked.
+    void on_web_process_ended(std::function<void()> ended);
+    // Loads the start page afresh; main loop only.
+    void reload_page();
+
     // Runs the event loop until the program ends; answers the exit code.
     int run();
 
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<PetWindow> pet_window_;
     std::unique_ptr<ScriptChannel> channel_;
     std::unique_ptr<EventHub> events_;
+    std::function<void()> web_process_ended_; // main loop only
     std::atomic<int> exit_code_{0};
     bool quitting_ = false; // main loop only
 

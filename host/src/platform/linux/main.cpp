@@ -22,19 +22,22 @@
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/render_path_linux.hpp"
 #include "platform/linux/secret_store_linux.hpp"
-#include "platform/linux/shortcut_unavailable.hpp"
+#include "platform/linux/shortcut_portal_dbus.hpp"
 #include "platform/linux/shortcut_x11.hpp"
 #include "platform/linux/taskbar_hiding_x11.hpp"
 #include "platform/linux/tray_linux.hpp"
 #include "platform/linux/updater_component_linux.hpp"
 #include "platform/linux/url_opener_linux.hpp"
 #include "shortcut/global_shortcut.hpp"
+#include "shortcut/portal_shortcuts.hpp"
 #include "tray/tray.hpp"
 #include "window/setup.hpp"
+#include "window/web_process_recovery.hpp"
 
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -66,9 +69,17 @@ int main() {
     // Components, in the order they are registered.
     DesktopUrlOpener opener;
     std::unique_ptr<Autostart> autostart = make_xdg_autostart();
+    // A Wayland client gets system-wide shortcuts only through the desktop portal.
+    std::unique_ptr<DBusShortcutPortal> shortcut_portal;
     std::unique_ptr<GlobalShortcuts> shortcuts;
-    if (layer_surface) shortcuts = std::make_unique<UnavailableGlobalShortcuts>();
-    else shortcuts = std::make_unique<X11GlobalShortcuts>();
+    if (layer_surface) {
+        shortcut_portal = std::make_unique<DBusShortcutPortal>();
+        shortcuts = std::make_unique<PortalGlobalShortcuts>(*shortcut_portal, [](const std::string& line) {
+            std::fprintf(stderr, "%s: %s\n", std::string(identity::kProductName).c_str(), line.c_str());
+        });
+    } else {
+        shortcuts = std::make_unique<X11GlobalShortcuts>();
+    }
     SecretServiceStore secrets;
     // Shared by the commands, the window and the input monitor's thread; they outlive the thread.
     ClickThroughSettings click_through;
@@ -97,6 +108,9 @@ int main() {
                                           .updater = (*updater)->updater(), .update_jobs = (*updater)->jobs()}),
                       {.runner = &background_calls, .builtins = blocking_builtins()});
     shell.serve_calls(router);
+    WebProcessRecovery web_process_recovery(shell, click_through, clock, {.reload_page = [&shell] { shell.reload_page(); }},
+                                            std::cerr);
+    shell.on_web_process_ended([&] { web_process_recovery.web_process_ended(); });
 
     // Stopped before the shell goes away at the end of main.
     std::unique_ptr<InputMonitorThread> input_monitor;

@@ -169,13 +169,15 @@ void PetWindow::connect_view_signals() {
     g_signal_connect(view_, "context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
                                                           WebKitHitTestResult*, gpointer) -> gboolean { return TRUE; }),
                      nullptr);
-    // A crashed web process would leave an invisible window that still takes clicks: load the page again.
     g_signal_connect(view_, "web-process-terminated",
-                     G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, PetWindow* self) {
-                         webkit_web_view_load_uri(view, self->page_.start_url.c_str());
+                     G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, PetWindow* self) {
+                         if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API && self->callbacks_.web_process_ended)
+                             self->callbacks_.web_process_ended();
                      }),
                      this);
 }
+
+void PetWindow::reload_page() { webkit_web_view_load_uri(view_, page_.start_url.c_str()); }
 
 std::string_view PetWindow::label() const { return identity::kPetWindowLabel; }
 

@@ -30,6 +30,8 @@ public:
         std::function<void()> closed;
         // A layer surface that follows the pet: the pointer entered (true) or left the pet rectangle.
         std::function<void(bool inside)> pointer_crossed;
+        // The page's web process ended without the program asking for it.
+        std::function<void()> web_process_ended;
     };
 
     // What decides where clicks land; the settings are the page's reports,
@@ -48,6 +50,8 @@ public:
     // The X window under the pet once it is realised; main loop only.
     std::optional<uint32_t> x_window() const;
     const PageSource& page() const { return page_; }
+    // Loads the start page afresh; main loop only.
+    void reload_page();
 
     std::string_view label() const override;
     Status show() override;

@@ -79,6 +79,8 @@ void LinuxTray::set_hosted_on_bus(bool hosted) {
         if (x_icon_) x_icon_->set_visible(false);
         return;
     }
+    // On a Wayland display the status item waits for a panel: no X icon can stand in.
+    if (!XEmbedTrayIcon::possible()) return;
     if (!x_icon_)
         x_icon_ = std::make_unique<XEmbedTrayIcon>(definition_->tooltip, *menu_, definition_->on_icon_event);
     x_icon_->set_visible(true);

@@ -79,9 +79,14 @@ XEmbedTrayIcon::~XEmbedTrayIcon() {
 
 void XEmbedTrayIcon::set_visible(bool visible) { gtk_status_icon_set_visible(icon_, visible); }
 
-bool XEmbedTrayIcon::tray_present() {
+bool XEmbedTrayIcon::possible() {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+    return display && GDK_IS_X11_DISPLAY(display);
+}
+
+bool XEmbedTrayIcon::tray_present() {
+    if (!possible()) return false;
+    GdkDisplay* display = gdk_display_get_default();
     GdkScreen* screen = gdk_display_get_default_screen(display);
     const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(gdk_x11_screen_get_screen_number(screen));
     Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);

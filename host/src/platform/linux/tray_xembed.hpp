@@ -22,6 +22,11 @@ public:
 
     void set_visible(bool visible);
 
+    // True on an X display, the only kind an X system tray can be on. On a
+    // Wayland display GTK's status icon has no widget to draw into, and making
+    // one fails GTK's assertions (gtk_widget_get_scale_factor on its image).
+    static bool possible();
+
     // True while some client holds the X system tray selection of the default screen.
     static bool tray_present();
 

@@ -2,7 +2,7 @@
 
 #include "platform/linux/updater_start_after_exit_linux.hpp"
 #include "platform/linux/updater_unpack_linux.hpp"
-#include "updater/semver.hpp"
+#include "updater/package_version.hpp"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 namespace plumwick::linux_shell {
 
@@ -39,17 +40,12 @@ private:
     fs::path folder_;
 };
 
-// A correctly signed older release offered as a newer one must not install:
-// the package's own version has to be the one offered.
-Status check_package_version(const fs::path& unpacked, const updater::SemVer& offered) {
+// The first line of the package's version file, if it has one.
+std::optional<std::string> named_version(const fs::path& unpacked) {
     std::ifstream in(unpacked / kPackageVersionFile);
     std::string line;
-    if (!in || !std::getline(in, line))
-        return Error{"the update names no version (" + std::string(kPackageVersionFile) + ")"};
-    auto version = updater::SemVer::parse(line);
-    if (!version || !(*version == offered))
-        return Error{"the update holds version " + line + ", not the version offered"};
-    return success();
+    if (!in || !std::getline(in, line)) return std::nullopt;
+    return line;
 }
 
 } // namespace
@@ -93,7 +89,8 @@ Status TarballInstaller::install(const fs::path& package, const updater::SemVer&
     FolderGuard remove_staging(staging);
 
     if (Status unpacked = unpack_tarball_file(package, staging); !unpacked) return unpacked;
-    if (Status same = check_package_version(staging, version); !same) return same;
+    if (Status same = updater::check_package_version(named_version(staging), version, kPackageVersionFile); !same)
+        return same;
     const fs::path program = staging / "bin" / executable_.filename();
     struct stat info{};
     if (lstat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !(info.st_mode & S_IXUSR))

@@ -13,6 +13,7 @@
 #include "input/input_monitor_state.hpp"
 #include "page/page_source.hpp"
 #include "window/setup.hpp"
+#include "window/web_process_recovery.hpp"
 #include "tray/tray.hpp"
 #include "platform/windows/credential_store_win32.hpp"
 #include "platform/windows/input_monitor_win32.hpp"
@@ -24,6 +25,7 @@
 #include "platform/windows/shortcut_win32.hpp"
 #include "platform/windows/taskbar_hiding_win32.hpp"
 #include "platform/windows/tray_win32.hpp"
+#include "platform/windows/update_source.hpp"
 #include "platform/windows/updater_component_windows.hpp"
 #include "platform/windows/url_opener_win32.hpp"
 #include "platform/windows/win32_shell.hpp"
@@ -34,6 +36,7 @@
 #include <objbase.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -82,7 +85,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!shell) fatal(shell.error().message);
     Win32Shell& app = **shell;
     // After the shell, so that its running operations end before the shell does.
-    auto updater = WindowsUpdater::create(app);
+    auto updater = WindowsUpdater::create(app, update_source());
     if (!updater) fatal(updater.error().message);
     // Shared by the commands and the input monitor's thread; they outlive the thread.
     ClickThroughSettings click_through;
@@ -100,6 +103,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                                           .secrets = secrets, .updater = (*updater)->updater(),
                                           .update_jobs = (*updater)->jobs()}));
     app.serve_calls(router);
+    WebProcessRecovery page_process_recovery(app, click_through, clock, {.reload_page = [&app] { app.reload_page(); }},
+                                             std::cerr);
+    app.on_page_process_ended([&] { page_process_recovery.web_process_ended(); });
 
     std::unique_ptr<InputMonitorThread> input_monitor;
     Win32Tray tray;

@@ -20,6 +20,8 @@ public:
         std::function<void()> page_load_started;
         // Raised when the engine fails after it was created; the program cannot go on.
         std::function<void(const Error&)> failed;
+        // The page's renderer process ended without the program asking for it; the engine lives on.
+        std::function<void()> page_process_ended;
     };
 
     virtual ~PageEngine() = default;
@@ -27,6 +29,8 @@ public:
     virtual void post_message(const std::string& json) = 0;
     // Keeps the page covering the window's client area.
     virtual void resize(RECT client) = 0;
+    // Loads the start page afresh.
+    virtual void reload() = 0;
 };
 
 using PageEngineFactory = std::function<Result<std::unique_ptr<PageEngine>>(HWND window, PageEngine::Callbacks)>;

@@ -63,6 +63,8 @@ public:
     }
 
     void resize(RECT) override {}
+    // The stand-in has no renderer process to lose.
+    void reload() override {}
 
 private:
     std::shared_ptr<Connection> connection_;

@@ -13,15 +13,15 @@ constexpr std::string_view kBundleType = "nsis";
 
 } // namespace
 
-Result<std::unique_ptr<WindowsUpdater>> WindowsUpdater::create(Application& app) {
-    auto key = updater::MinisignKey::from_base64_key_file(updater::settings::kPublicKey);
+Result<std::unique_ptr<WindowsUpdater>> WindowsUpdater::create(Application& app, const UpdateSource& source) {
+    auto key = updater::MinisignKey::from_base64_key_file(source.public_key);
     if (!key) return Error{"the updater's public key is unusable: " + key.error().message};
-    return std::unique_ptr<WindowsUpdater>(new WindowsUpdater(std::move(key).value(), app));
+    return std::unique_ptr<WindowsUpdater>(new WindowsUpdater(source.endpoint, std::move(key).value(), app));
 }
 
-WindowsUpdater::WindowsUpdater(updater::MinisignKey key, Application& app)
+WindowsUpdater::WindowsUpdater(std::string endpoint, updater::MinisignKey key, Application& app)
     : installer_(own_launch_arguments()),
-      updater_({std::string(updater::settings::kEndpoint), key,
+      updater_({std::move(endpoint), key,
                 {"windows", std::string(updater::settings::kArch), std::string(identity::kVersion),
                  std::string(kBundleType)}},
                http_, installer_, app),

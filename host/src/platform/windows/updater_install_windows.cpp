@@ -1,8 +1,10 @@
 #include "platform/windows/updater_install_windows.hpp"
 
 #include "platform/windows/command_line.hpp"
+#include "platform/windows/installer_version_win32.hpp"
 #include "platform/windows/win32_text.hpp"
 #include "platform/windows/windows_installer.hpp"
+#include "updater/package_version.hpp"
 
 #include <windows.h>
 
@@ -72,7 +74,7 @@ Result<std::filesystem::path> WindowsInstallerStarter::new_package_file() {
     return path;
 }
 
-Status WindowsInstallerStarter::install(const std::filesystem::path& package_file, const updater::SemVer&) {
+Status WindowsInstallerStarter::install(const std::filesystem::path& package_file, const updater::SemVer& version) {
     // The package (a setup program of some megabytes, held to the download limit) is read whole.
     std::ifstream in(package_file, std::ios::binary);
     const std::vector<uint8_t> package{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -86,6 +88,13 @@ Status WindowsInstallerStarter::install(const std::filesystem::path& package_fil
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(installer->bytes.data()), std::streamsize(installer->bytes.size()));
         if (!out.flush()) return Error{"cannot store the installer in " + narrow(folder->wstring())};
+    }
+    if (Status same = updater::check_package_version(installer_own_version(installer->kind, path), version,
+                                                     "ProductVersion");
+        !same) {
+        std::error_code ignored;
+        std::filesystem::remove_all(*folder, ignored);
+        return same;
     }
     auto command = updater::windows_installer_command(installer->kind, narrow(path.wstring()),
                                                       narrow(system_folder()), launch_arguments_);

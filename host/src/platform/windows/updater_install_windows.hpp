@@ -10,9 +10,9 @@ namespace plumwick::windows_shell {
 
 // Runs the downloaded installer: the setup program itself, or the package
 // through msiexec, stored in a fresh folder under the temporary folder and
-// started with the program's own launch arguments. The installer waits for
-// this program to end before it replaces its files. The setup program's
-// own version is not read here: the offered version is not checked against it.
+// started with the program's own launch arguments, when the installer names
+// the offered version as its own. The installer waits for this program to
+// end before it replaces its files.
 class WindowsInstallerStarter final : public updater::Installer {
 public:
     explicit WindowsInstallerStarter(std::vector<std::string> launch_arguments)

@@ -78,6 +78,10 @@ public:
         if (controller_) controller_->put_Bounds(client);
     }
 
+    void reload() override {
+        if (view_) view_->Navigate(widen(config_.page.start_url).c_str());
+    }
+
 private:
     HRESULT fail(const Error& error) {
         if (callbacks_.failed) callbacks_.failed(error);
@@ -108,6 +112,7 @@ private:
         serve_page_files();
         follow_navigation();
         listen_to_messages();
+        watch_processes();
         view_->Navigate(widen(config_.page.start_url).c_str());
         for (const std::string& message : std::exchange(waiting_, {})) post_message(message);
         return S_OK;
@@ -175,6 +180,26 @@ private:
                                           })
                                           .get(),
                                       &token);
+    }
+
+    // A renderer that exits or hangs is the page's process ending; the
+    // browser process ending takes the whole engine with it.
+    void watch_processes() {
+        EventRegistrationToken token;
+        view_->add_ProcessFailed(make_handler<ICoreWebView2ProcessFailedEventHandler>(
+                                     [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+                                         COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+                                         if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
+                                         if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED)
+                                             return fail(Error{"the WebView2 browser process ended"});
+                                         if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED ||
+                                             kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE) {
+                                             if (callbacks_.page_process_ended) callbacks_.page_process_ended();
+                                         }
+                                         return S_OK;
+                                     })
+                                     .get(),
+                                 &token);
     }
 
     void listen_to_messages() {

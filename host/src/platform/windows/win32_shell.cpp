@@ -28,6 +28,7 @@ Result<std::unique_ptr<Win32Shell>> Win32Shell::create(Config config) {
         },
         .page_load_started = [self] { if (self->events_) self->events_->page_reset(); },
         .failed = [self](const Error& error) { if (self->config_.fatal) self->config_.fatal(error); },
+        .page_process_ended = [self] { if (self->page_process_ended_) self->page_process_ended_(); },
     });
     if (!engine) return engine.error();
     shell->engine_ = std::move(engine).value();
@@ -42,6 +43,10 @@ Win32Shell::~Win32Shell() {
     engine_.reset();
     pet_window_.reset();
 }
+
+void Win32Shell::on_page_process_ended(std::function<void()> ended) { page_process_ended_ = std::move(ended); }
+
+void Win32Shell::reload_page() { engine_->reload(); }
 
 void Win32Shell::serve_calls(const CallRouter& router) { channel_->serve(router); }
 

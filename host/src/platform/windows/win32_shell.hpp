@@ -33,6 +33,10 @@ public:
 
     void serve_calls(const CallRouter& router);
     EventHub& events();
+    // `ended` runs on the message loop when the page's renderer process ends unasked.
+    void on_page_process_ended(std::function<void()> ended);
+    // Loads the start page afresh; message loop only.
+    void reload_page();
 
     // Runs the message loop until the program ends; answers the exit code.
     int run();
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<PageEngine> engine_;
     std::unique_ptr<WebMessageChannel> channel_;
     std::unique_ptr<EventHub> events_;
+    std::function<void()> page_process_ended_; // message loop only
     std::atomic<int> exit_code_{0};
     DWORD loop_thread_ = 0;
 };

@@ -44,6 +44,44 @@ private:
 
 } // namespace
 
+// The installer's own version must be the one offered. run-wine-tests.sh names the build's setup program (0.8.6)
+// and a package made by wixl (0.8.7); this test program has no version resource.
+struct VersionCase {
+    const char* name;
+    const char* environment; // the installer's path, or null: this test program
+    const char* offered;
+    const char* error;
+};
+
+class InstallerOwnVersion : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(InstallerOwnVersion, MustBeTheVersionOffered) {
+    std::filesystem::path installer;
+    if (GetParam().environment) {
+        const char* path = std::getenv(GetParam().environment);
+        if (!path) GTEST_SKIP() << GetParam().environment << " is not set: run these tests with run-wine-tests.sh";
+        installer = path;
+    } else {
+        wchar_t own[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, own, MAX_PATH);
+        installer = own;
+    }
+    WindowsInstallerStarter starter({});
+    auto refused = starter.install(installer, *updater::SemVer::parse(GetParam().offered));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installers, InstallerOwnVersion,
+    ::testing::Values(
+        VersionCase{"OlderSetupProgram", "PLUMWICK_TEST_SETUP_PROGRAM", "0.8.7",
+                    "the update holds version 0.8.6, not the version offered"},
+        VersionCase{"OtherPackage", "PLUMWICK_TEST_MSI", "0.8.8",
+                    "the update holds version 0.8.7, not the version offered"},
+        VersionCase{"NoVersionResource", nullptr, "0.8.7", "the update names no version (ProductVersion)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // run-wine-tests.sh builds the package with wixl and names it here.
 TEST(WindowsInstallerStarter, HandsAnInstallerPackageToMsiexecWithTheUpdatersArguments) {
     const char* package_path = std::getenv("PLUMWICK_TEST_MSI");

@@ -14,6 +14,7 @@ class RecordingEngine final : public PageEngine {
 public:
     void post_message(const std::string& json) override { posted.push_back(Json::parse(json)); }
     void resize(RECT) override {}
+    void reload() override {}
     std::vector<Json> posted;
 };
 
