@@ -1,8 +1,7 @@
-import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { signInThroughBrowser } from '../harness/browser-sign-in';
 import { countDraws, takeDrawCount } from '../harness/draw-counter';
+import { filesHolding } from '../harness/files-holding';
 import { noticesSeen, recordNotices } from '../harness/notice-log';
 import { pageInput } from '../harness/page-input';
 import { centre, pointer, type Box } from '../harness/pointer';
@@ -30,15 +29,6 @@ const CHAT_TITLE = '公会战日志埋点';
 const PACE_MS = Number(process.env.DAY_PACE_MS ?? 0);
 const HIT_AREA = '[data-testid="pet-hit-area"]';
 const MINI_BAR = '[data-testid="mini-bar"]';
-
-function filesUnder(folder: string): string[] {
-  return readdirSync(folder, { recursive: true, encoding: 'utf8' })
-    .map((name) => join(folder, name))
-    .filter((path) => statSync(path, { throwIfNoEntry: false })?.isFile());
-}
-
-/** Whether `bytes` holds `text` as UTF-8 or as UTF-16 (the web engine's local-storage database). */
-const holds = (bytes: Buffer, text: string) => bytes.includes(Buffer.from(text, 'utf8')) || bytes.includes(Buffer.from(text, 'utf16le'));
 
 // A member's day with the real program, in the order a person lives it: the
 // first start, signing in through the browser, the morning greeting, work in
@@ -351,9 +341,10 @@ describe('a day in the life of the pet', () => {
     await stage.tray.choose('退出');
     expect((await exited).code).toBe(0);
     await session.program.stop(); // and the web engine's processes, which write the storage last
-    const files = [...filesUnder(session.desktop.env.XDG_DATA_HOME!).filter((path) => !path.includes('/keyrings/')), ...filesUnder(session.desktop.env.XDG_CACHE_HOME!)];
-    const found = (text: string) => files.filter((path) => holds(readFileSync(path), text));
-    expect(found(token)).toEqual([]);
-    for (const title of titles) expect(found(title).filter((path) => !/localstorage/i.test(path)), title).toEqual([]);
+    const folders = [session.desktop.env.XDG_DATA_HOME!, session.desktop.env.XDG_CACHE_HOME!];
+    const keyring = (path: string) => path.includes('/keyrings/');
+    expect(filesHolding(folders, [token], keyring)).toEqual([]);
+    // The local-storage database holds them under the per-user keys checked above.
+    expect(filesHolding(folders, titles, (path) => keyring(path) || /localstorage/i.test(path))).toEqual([]);
   });
 });
