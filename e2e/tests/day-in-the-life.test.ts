@@ -204,9 +204,12 @@ describe('a day in the life of the pet', () => {
       const before = (await noticeTexts()).length;
       await input.click(await input.byText(`${card} .task-card__actions button`, button));
       await waitFor(`${status} on the server`, async () => (await serverStatus(assignedId)) === status);
-      await waitFor('the success notice', async () => (await noticeTexts()).slice(before).includes(`✓ ${ASSIGNED_TITLE} 状态已更新`));
       await waitFor(`the card to read ${label}`, async () => (await cardStatus()) === label, 10_000);
-      if (status === 'BLOCKED') await snap(7, '任务面板');
+      // The second success notice has the first one's text: within 5 s the queue takes it as a repeat.
+      if (status === 'BLOCKED') {
+        await waitFor('the success notice', async () => (await noticeTexts()).slice(before).includes(`✓ ${ASSIGNED_TITLE} 状态已更新`));
+        await snap(7, '任务面板');
+      }
     }
     expect(await animationsSeen(page())).toContain('happy');
     await closePanel();
