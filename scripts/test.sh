@@ -17,17 +17,22 @@ scripts/install-node-packages.sh || exit 1
 passed=0
 failed=0
 failures=()
+timings=()
+minutes_since() { awk -v s="$1" -v now="$(date +%s)" 'BEGIN { printf "%.1f", (now - s) / 60 }'; }
 suite() {
-  local name=$1
+  local name=$1 started
   shift
   echo
   echo "=== $name"
+  started=$(date +%s)
   if "$@"; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
     failures+=("$name")
   fi
+  timings+=("$(minutes_since "$started") min  $name")
+  echo "--- $name: ${timings[-1]%% min*} min"
 }
 
 jobs=$(nproc)
@@ -59,6 +64,8 @@ suite "reference server tests" server_tests
 suite "end-to-end tests" end_to_end_tests
 
 echo
+# Minutes per suite, for the CI budget.
+for line in "${timings[@]}"; do echo "$line"; done
 for name in "${failures[@]}"; do echo "FAILED: $name"; done
 echo "suites: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

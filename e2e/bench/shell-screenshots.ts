@@ -99,10 +99,12 @@ async function singleScreen(server: ServerProcess, theme: 'light' | 'dark') {
 }
 
 async function twoMonitors(server: ServerProcess) {
-  const desktop = await startMultiMonitorDesktop([
-    { width: 1920, height: 1080, x: 0, y: 0 },
-    { width: 2560, height: 1440, x: 1920, y: 0 },
-  ]);
+  const desktop = await startMultiMonitorDesktop({
+    monitors: [
+      { width: 1920, height: 1080, x: 0, y: 0 },
+      { width: 2560, height: 1440, x: 1920, y: 0 },
+    ],
+  });
   const keyring = startSecretService((command, args) => start(command, args, { env: desktop.env }));
   try {
     const session = await open(desktop, server, { 'pet-position': JSON.stringify({ x: 1500, y: 250 }) });

@@ -15,14 +15,19 @@ export async function signInThroughBrowser(session: Session, browser: TestBrowse
   await session.petWindowId(); // found while it is mapped: the search sees visible windows only
   await pageInput({ page: () => session.page, xdotool: session.xdotool }).click('[data-testid="sign-in"] button');
   await session.waitMapped(false);
-  const approval = await browser.visit(await browser.nextOpened(seen));
-  await approval.locator('label.user', { hasText: login }).locator('input').check();
-  await approval.getByRole('button', { name: '同意授权' }).click();
-  await approval.getByRole('heading', { name: '登录成功' }).waitFor();
+  await approveSignIn(browser, seen, login);
   const approvedAt = Date.now();
-  await approval.close();
   await session.waitMapped(true);
   const shownAfterMs = Date.now() - approvedAt;
   await waitForPage(session.page, '[data-testid="pet-hit-area"], [data-testid="mini-bar"]');
   return shownAfterMs;
+}
+
+/** Approves as `login` the sign-in page opened after `seen` earlier addresses. */
+export async function approveSignIn(browser: TestBrowser, seen: number, login: string): Promise<void> {
+  const approval = await browser.visit(await browser.nextOpened(seen));
+  await approval.locator('label.user', { hasText: login }).locator('input').check();
+  await approval.getByRole('button', { name: '同意授权' }).click();
+  await approval.getByRole('heading', { name: '登录成功' }).waitFor();
+  await approval.close();
 }

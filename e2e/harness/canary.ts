@@ -34,7 +34,8 @@ export async function startCanary(): Promise<Canary> {
   const server = createServer((req, res) => {
     hits.push(`${req.method} ${req.url}`);
     const path = (req.url ?? '/').split('?')[0]!;
-    const [type, body] = BODIES[path.slice(path.lastIndexOf('.'))] ?? ['text/plain', 'canary'];
+    // The sign-in's address, when a test makes the canary the server, is the probe page too.
+    const [type, body] = BODIES[path.startsWith('/auth/feishu') ? '.html' : path.slice(path.lastIndexOf('.'))] ?? ['text/plain', 'canary'];
     res.writeHead(200, { 'Content-Type': type, 'Access-Control-Allow-Origin': '*' }).end(body);
   });
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));

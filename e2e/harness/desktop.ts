@@ -97,6 +97,21 @@ export function desktopOf(display: string, env: NodeJS.ProcessEnv, home: string,
   };
 }
 
+/** Starts the window manager and the compositor `options` ask for, adding them to `started`. */
+export async function startWindowManagement(
+  env: NodeJS.ProcessEnv,
+  options: Pick<DesktopOptions, 'windowManager' | 'compositor'>,
+  started: Started[],
+): Promise<void> {
+  if (options.windowManager) {
+    started.push(start('openbox', ['--sm-disable'], { env }));
+    await waitFor('the window manager', async () =>
+      (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env)).includes('window id'),
+    );
+  }
+  if (options.compositor) started.push(start('xcompmgr', [], { env }));
+}
+
 export async function startDesktop(options: DesktopOptions = {}): Promise<Desktop> {
   const home = makeHome('plumwick-e2e-');
   const started: Started[] = [];
@@ -109,13 +124,7 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
     started.push(server);
     const env = desktopEnvironment(display, home);
     started.push(await startSessionBus(env));
-    if (options.windowManager) {
-      started.push(start('openbox', ['--sm-disable'], { env }));
-      await waitFor('the window manager', async () =>
-        (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env)).includes('window id'),
-      );
-    }
-    if (options.compositor) started.push(start('xcompmgr', [], { env }));
+    await startWindowManagement(env, options, started);
     return desktopOf(display, env, home, started);
   } catch (error) {
     await endDesktop(started, home);

@@ -5,7 +5,10 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { desktopEnvironment, desktopOf, endDesktop, makeHome, startSessionBus, startXServer, type Desktop } from './desktop';
+import {
+  desktopEnvironment, desktopOf, endDesktop, makeHome, startSessionBus, startWindowManagement, startXServer,
+  type Desktop, type DesktopOptions,
+} from './desktop';
 import { run, type Started } from './processes';
 
 /** Xorg with the dummy driver is started only as root here. */
@@ -30,7 +33,11 @@ function modeline(width: number, height: number): string[] {
   return [clockMHz, width, width + 48, width + 80, hTotal, height, height + 3, height + 8, vTotal, '+hsync', '-vsync'].map(String);
 }
 
-export async function startMultiMonitorDesktop(monitors: DummyMonitor[]): Promise<Desktop> {
+export interface MultiMonitorOptions extends Pick<DesktopOptions, 'windowManager' | 'compositor'> {
+  monitors: DummyMonitor[];
+}
+
+export async function startMultiMonitorDesktop({ monitors, ...management }: MultiMonitorOptions): Promise<Desktop> {
   const home = makeHome('plumwick-e2e-xorg-', ['xorg.conf.d']);
   const right = Math.max(...monitors.map((m) => m.x + m.width));
   const bottom = Math.max(...monitors.map((m) => m.y + m.height));
@@ -63,6 +70,7 @@ export async function startMultiMonitorDesktop(monitors: DummyMonitor[]): Promis
     await run('xrandr', ['--query'], env);
 
     started.push(await startSessionBus(env));
+    await startWindowManagement(env, management, started);
     return desktopOf(display, env, home, started);
   } catch (error) {
     await endDesktop(started, home);

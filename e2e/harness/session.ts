@@ -6,7 +6,7 @@ import { afterAll, beforeAll, beforeEach } from 'vitest';
 import { startServerProcess, type ServerProcess, type Token } from '../../server/test/serverProcess';
 import { screenshotOnFailure } from './artifacts';
 import { startDesktop, type Desktop, type DesktopOptions } from './desktop';
-import { canRunXorg, startMultiMonitorDesktop, type DummyMonitor } from './multi-monitor';
+import { canRunXorg, startMultiMonitorDesktop, type MultiMonitorOptions } from './multi-monitor';
 import { start, waitFor, type Started } from './processes';
 import { startProgram, type Program, type ProgramOptions } from './program';
 import { canRunWayland, startWaylandDesktop, type WaylandDesktop, type WaylandDesktopOptions } from './wayland-desktop';
@@ -23,7 +23,7 @@ export interface SessionOptions {
    * Xvfb (the default), Xorg with the dummy driver and one output per monitor,
    * or headless sway with XWayland (both need root).
    */
-  desktop?: DesktopOptions | { monitors: DummyMonitor[] } | { wayland: WaylandDesktopOptions };
+  desktop?: DesktopOptions | MultiMonitorOptions | { wayland: WaylandDesktopOptions };
   /** The reference server on a free port with a fresh data file, and a token for each of these logins. */
   server?: {
     tokensFor?: string[];
@@ -151,7 +151,7 @@ export function useSession(options: SessionOptions = {}): Session {
   beforeAll(async () => {
     desktop =
       'monitors' in wanted
-        ? await startMultiMonitorDesktop(wanted.monitors)
+        ? await startMultiMonitorDesktop(wanted)
         : 'wayland' in wanted
           ? await startWaylandDesktop(wanted.wayland)
           : await startDesktop(wanted);

@@ -1,9 +1,10 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { pageInput } from '../harness/page-input';
+import { startProgramWithTray } from '../harness/program-with-tray';
 import { sleep, waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
-import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
-import { startTrayMenu, type TrayMenu } from '../harness/tray-menu';
+import { signIn, waitForPage } from '../harness/signed-in-pet';
+import type { TrayMenu } from '../harness/tray-menu';
 
 interface ServerTask {
   title: string;
@@ -51,11 +52,7 @@ describe('chat, briefing and check-in on the real program', () => {
   };
 
   beforeAll(async () => {
-    startSecretService(session.spawn);
-    tray = await startTrayMenu(session.desktop);
-    session.onTeardown(() => tray.close());
-    await session.startProgram();
-    await session.petWindowId();
+    tray = await startProgramWithTray(session);
     await signIn(page(), session.server, { login: LOGIN });
   }, 90_000);
 

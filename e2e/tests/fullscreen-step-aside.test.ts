@@ -1,6 +1,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { artifactsDir } from '../harness/artifacts';
-import { run, sleep, waitFor, type Started } from '../harness/processes';
+import { petDrawn, startOtherWindow, waitPetDrawn, type OtherWindow } from '../harness/other-window';
+import { run, sleep, waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
 import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
 import { windowFacts } from '../harness/x11';
@@ -9,15 +10,9 @@ import { windowFacts } from '../harness/x11';
 // compositor, and another program's window that goes full-screen over it.
 describe('stepping aside for a full-screen window', () => {
   const session = useSession({ desktop: { windowManager: true, compositor: true, screen: '1920x1080' }, server: {}, program: false });
-  let video: Started;
-  let videoId: string;
+  let video: OtherWindow;
 
   const page = () => session.page;
-  const wmctrl = (...args: string[]) => run('wmctrl', args, session.desktop.env);
-  const setFullscreen = (on: boolean) => wmctrl('-i', '-r', videoId, '-b', `${on ? 'add' : 'remove'},fullscreen`);
-  const petShown = () => page().execute<boolean>(`return document.querySelector('[data-testid="pet-hit-area"]') !== null;`);
-  const waitShown = (shown: boolean) => waitFor(`the pet ${shown ? 'drawn' : 'gone'}`, async () => ((await petShown()) === shown ? true : undefined));
-  const clicksOnVideo = () => video.stdout().split('\n').filter((line) => line.startsWith('ButtonPress')).length;
   /**
    * The number of colours on screen where the pet stood, from a capture of the
    * root window (what the compositor shows): 1 when only the other window's
@@ -36,46 +31,42 @@ describe('stepping aside for a full-screen window', () => {
     await session.startProgram();
     await session.petWindowId();
     await signIn(page(), session.server);
-    video = session.spawn('xev', ['-geometry', '800x600+100+100', '-name', 'video', '-event', 'button']);
-    videoId = await waitFor('the other window', async () =>
-      (await session.xdotool('search', '--onlyvisible', '--name', '^video$').catch(() => '')).trim().split('\n')[0] || undefined,
-    );
-    await session.xdotool('windowactivate', '--sync', videoId);
+    video = await startOtherWindow(session, 'video', '800x600+100+100');
   }, 90_000);
 
   it('draws nothing while the window is full-screen, and clicks reach that window', async () => {
     const pet = await waitForPage(page(), '[data-testid="pet-hit-area"]');
-    await setFullscreen(true);
-    await waitShown(false);
+    await video.setFullscreen(true);
+    await waitPetDrawn(page(), false);
     expect(await coloursWhere(pet, 'fullscreen-covered')).toBe(1);
-    const before = clicksOnVideo();
+    const before = video.clicks();
     await session.xdotool('mousemove', String(Math.round(pet.x + pet.width / 2)), String(Math.round(pet.y + pet.height / 2)));
     await sleep(300);
     await session.xdotool('click', '1');
-    await waitFor('the click on the other window', async () => (clicksOnVideo() > before ? true : undefined));
+    await waitFor('the click on the other window', async () => (video.clicks() > before ? true : undefined));
   });
 
   it('comes back when the window leaves full screen, without taking the focus', async () => {
-    await setFullscreen(false);
-    await waitShown(true);
-    expect((await session.xdotool('getactivewindow')).trim()).toBe(videoId);
+    await video.setFullscreen(false);
+    await waitPetDrawn(page(), true);
+    expect((await session.xdotool('getactivewindow')).trim()).toBe(video.id);
   });
 
   it('Ctrl+Shift+P calls the pet back over the full-screen window', async () => {
-    await setFullscreen(true);
-    await waitShown(false);
+    await video.setFullscreen(true);
+    await waitPetDrawn(page(), false);
     await session.xdotool('key', 'ctrl+shift+p');
-    await waitShown(true);
+    await waitPetDrawn(page(), true);
     expect((await windowFacts(session.desktop, await session.petWindowId())).mapped).toBe(true);
-    await setFullscreen(false);
+    await video.setFullscreen(false);
   });
 
   it('holds nothing back with the setting off', async () => {
     await page().execute(`localStorage.setItem('pet-fullscreen-hide', 'false'); location.reload();`);
     await waitForPage(page(), '[data-testid="pet-hit-area"]');
-    await setFullscreen(true);
+    await video.setFullscreen(true);
     await sleep(1500);
-    expect(await petShown()).toBe(true);
-    await setFullscreen(false);
+    expect(await petDrawn(page())).toBe(true);
+    await video.setFullscreen(false);
   });
 });

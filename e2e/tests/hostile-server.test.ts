@@ -113,5 +113,6 @@ describe('the pet against a hostile server', () => {
       expect(await page().execute<number>('return document.querySelectorAll(\'[role="tab"]\').length;')).toBe(0);
       await tray('show');
     }
-  });
+    // A dozen views, each settled and checked: minutes on a loaded machine.
+  }, 300_000);
 });

@@ -1,7 +1,9 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startCanary, type Canary } from '../harness/canary';
-import { sleep } from '../harness/processes';
+import { pageInput } from '../harness/page-input';
+import { sleep, waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
+import { openSignInScreen } from '../harness/signed-in-pet';
 import { installTestBrowser, type TestBrowser } from '../harness/test-browser';
 
 const PAGE = 'plumwick://pet/index.html';
@@ -84,6 +86,36 @@ describe('the embedded page keeps to itself', () => {
     if (opens === null) expect(opened).toEqual([]);
     else if (opens === 'at most') expect(opened.every((address) => address.startsWith(canary.origin))).toBe(true);
     else expect(opened).toEqual([canary.origin + opens]);
+  });
+
+  // The sign-in opens its address through the host's opener and, when that
+  // fails, by sending the web view there, which the window's gate hands to the
+  // browser too (a window.open from the press was dropped by the engine's
+  // pop-up blocker here once the host calls before it took a while). The canary stands in for the server: its sign-in page
+  // is the probe page, which reports if it ever runs in one of our views.
+  it("keeps the page on the sign-in's fallback window; its address goes to the browser only", async () => {
+    const visibleWindows = async () => (await session.xdotool('search', '--onlyvisible', '--name', '.*').catch(() => '')).trim().split('\n').filter(Boolean);
+    await session.petWindowId();
+    await openSignInScreen(page(), canary.origin);
+    // The opener fails, as it does where no browser is set for web addresses.
+    await page().execute(`
+      const handler = window.webkit.messageHandlers.plumwick;
+      const send = handler.postMessage.bind(handler);
+      handler.postMessage = (text) => (JSON.parse(text).name === 'opener:open_url' ? Promise.reject(new Error('no browser')) : send(text));`);
+    const before = await visibleWindows();
+    const openedBefore = browser.opened().length;
+    await pageInput({ page, xdotool: session.xdotool }).click('[data-testid="sign-in"] button');
+    await session.waitMapped(false);
+    const opened = await waitFor('the sign-in address in the browser', () => browser.opened()[openedBefore], 20_000);
+    expect(opened.startsWith(canary.origin + '/auth/feishu?state=')).toBe(true);
+    await sleep(1500);
+    expect(browser.opened().slice(openedBefore)).toEqual([opened]);
+    expect(await page().url()).toBe(PAGE);
+    expect((await visibleWindows()).filter((id) => !before.includes(id))).toEqual([]);
+    expect(canary.hits.filter((hit) => !hit.startsWith('GET /auth/poll?'))).toEqual([]);
+    // Back to a page with no sign-in in progress, for what follows.
+    await page().execute(`localStorage.removeItem('pet-api-url'); location.reload();`);
+    await session.command('show_window');
   });
 
   // 'resolved': the engine's URL parser may resolve the dots first; then the

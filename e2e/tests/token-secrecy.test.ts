@@ -1,30 +1,29 @@
-import { readFileSync } from 'node:fs';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { filesUnder } from '../harness/files-holding';
 import { sleep, waitFor } from '../harness/processes';
+import { startRecordingProxy, type RecordingProxy } from '../harness/recording-proxy';
 import { useSession } from '../harness/session';
 import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
 import { installTestBrowser, type TestBrowser } from '../harness/test-browser';
-
-/** The token as it might leak: whole, its first 12 characters, percent-encoded, base64. */
-function tokenForms(token: string): string[] {
-  const bytes = Buffer.from(token);
-  return [token, token.slice(0, 12), encodeURIComponent(token), bytes.toString('base64').replace(/=+$/, ''), bytes.toString('base64url')];
-}
+import { desktopFiles, tokenLeaks } from '../harness/token-leaks';
 
 // The bearer token the pet holds, issued by the server's command line, used
 // to sign in, sync, chat, open the web console and sign out: it may be in the
-// secret store and in requests to the server, and nowhere else.
+// secret store and in requests' authorisation to the server, and nowhere else.
+// The page reaches the server through a recording proxy, which shows the
+// heartbeats' bodies.
 describe('the token stays secret', () => {
   let serverLog = '';
   const session = useSession({ desktop: { windowManager: true }, server: { args: () => ['--log'] }, program: false });
   const page = () => session.page;
   let browser: TestBrowser;
+  let proxy: RecordingProxy;
   let token = '';
 
   beforeAll(async () => {
     session.server.child.stdout?.on('data', (chunk) => (serverLog += chunk));
     browser = installTestBrowser(session.desktop);
+    proxy = await startRecordingProxy(session.server.origin);
+    session.onTeardown(() => proxy.close());
     startSecretService(session.spawn);
     await session.startProgram();
     await session.petWindowId();
@@ -32,7 +31,7 @@ describe('the token stays secret', () => {
 
   it('never shows up in output, console, logs, storage, files or opened addresses', async () => {
     // The helper signs in with a token of its own; this one is read back from the store.
-    await signIn(page(), session.server, { login: 'wanghao' });
+    await signIn(page(), session.server, { login: 'wanghao', storage: { 'pet-api-url': proxy.api } });
     token = await page().executeAsync<string>(
       `return await window.webkit.messageHandlers.plumwick.postMessage(JSON.stringify({ kind: 'builtin', name: 'secret:get', args: { name: 'pet-auth-token' } }));`,
     );
@@ -66,22 +65,23 @@ describe('the token stays secret', () => {
     await waitFor('the signed-out page', () => page().execute<boolean>(`return !document.querySelector('[data-testid="pet-hit-area"]');`) || undefined);
     await session.program.stop();
 
-    const files = [
-      ...filesUnder(session.desktop.env.XDG_DATA_HOME!).filter((path) => !path.includes('/keyrings/')),
-      ...filesUnder(session.desktop.env.XDG_CACHE_HOME!),
-      ...filesUnder(session.desktop.env.XDG_CONFIG_HOME!),
-    ];
+    const heartbeats = proxy.exchanges.filter(({ method, url }) => method === 'POST' && url === '/api/pet/heartbeat');
     const places: [string, string][] = [
       ['program output', session.program.process.stdout() + session.program.process.stderr()],
       ['server log', serverLog],
       ['local storage', storage],
       ['opened addresses', browser.opened().join('\n')],
-      ...files.map((path): [string, string] => [path, readFileSync(path).toString('latin1')]),
+      ['heartbeats', heartbeats.map(({ requestBody }) => requestBody).join('\n')],
+      ...desktopFiles(session.desktop),
     ];
     // The run did what it says: synced, chatted, opened the console with a hand-off, signed out.
     for (const path of ['/api/tasks', '/api/pet/chat', '/api/auth/handoff']) expect(serverLog).toContain(path);
     expect(browser.opened()[0]).toMatch(/^http:\/\/127\.0\.0\.1:\d+\/?\?handoff=./);
-    const leaks = places.flatMap(([place, text]) => tokenForms(token).filter((form) => text.includes(form)).map((form) => `${place}: ${form.slice(0, 4)}…`));
-    expect(leaks).toEqual([]);
+    // A heartbeat says who runs the pet and how idle they are, nothing more.
+    expect(heartbeats.length).toBeGreaterThan(0);
+    for (const { requestBody } of heartbeats) {
+      expect(Object.keys(JSON.parse(requestBody)).sort()).toEqual(['idleSeconds', 'isActive', 'platform', 'userId', 'version']);
+    }
+    expect(tokenLeaks(token, places)).toEqual([]);
   });
 });

@@ -1,12 +1,12 @@
 // Screenshots of sign-in on the real program under Xvfb (openbox and
-// xcompmgr): the sign-in screen in both themes, and the signed-in pet asking
-// whether to start a task just assigned, into docs/.
+// xcompmgr): the sign-in screen in both themes, the signed-in pet asking
+// whether to start a task just assigned, and the morning greeting, into docs/.
 //   npx tsx tools/sign-in-screenshots.ts      (needs e2e/build.sh first)
 import { fileURLToPath } from 'node:url';
 import { startServerProcess } from '../../server/test/serverProcess';
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { startProgram } from '../harness/program';
-import { run, sleep, start } from '../harness/processes';
+import { run, sleep, start, waitFor } from '../harness/processes';
 import { openSignInScreen, signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
 import { attachDriver, type PageDriver } from '../harness/webdriver';
 
@@ -29,8 +29,18 @@ function petArea(page: PageDriver) {
     return { x: Math.round(left), y: Math.round(top), width: Math.round(right - left), height: Math.round(bottom - top) };`);
 }
 
-async function withProgram(scene: (page: PageDriver) => Promise<void>) {
-  const program = await startProgram(desktop);
+/**
+ * A zone where it is now 08:xx, when the morning greeting is due: a whole-hour
+ * offset from UTC, which the web process takes from the program's TZ.
+ */
+function zoneAtEightNow(): string {
+  const offset = ((8 - new Date().getUTCHours() + 36) % 24) - 12;
+  // Etc zones count west as positive: Etc/GMT-9 is nine hours east of UTC.
+  return offset === 0 ? 'Etc/UTC' : `Etc/GMT${offset > 0 ? '-' : '+'}${Math.abs(offset)}`;
+}
+
+async function withProgram(scene: (page: PageDriver) => Promise<void>, env: NodeJS.ProcessEnv = {}) {
+  const program = await startProgram(desktop, { env });
   const page = await attachDriver(program);
   try {
     await scene(page);
@@ -64,6 +74,22 @@ try {
       await sleep(1000);
       await shot(desktop, `sign-in-assignment-question-${theme}`, await petArea(page));
     });
+    await withProgram(
+      async (page) => {
+        // A greeting from an earlier day, so that today's is due at the first poll after the reload.
+        await signIn(page, server, { storage: { 'pet-theme': theme, 'pet-last-greet-date': '2000-01-01' } });
+        await waitFor('the greeting, typed out', () =>
+          page.execute<boolean>(
+            `return document.querySelector('.speech-bubble__typed')?.textContent.startsWith('早上好') === true
+               && (document.querySelector('.speech-bubble__rest')?.textContent ?? '') === '';`,
+          ),
+          30_000,
+        );
+        await sleep(500);
+        await shot(desktop, `sign-in-morning-greeting-${theme}`, await petArea(page));
+      },
+      { TZ: zoneAtEightNow() },
+    );
   }
 } finally {
   await server.stop();

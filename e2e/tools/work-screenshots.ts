@@ -17,6 +17,8 @@ import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pe
 import { startTrayMenu, type TrayMenu } from '../harness/tray-menu';
 import { attachDriver, type PageDriver } from '../harness/webdriver';
 import { xdotool } from '../harness/x11';
+import { freePort } from '../harness/ports';
+import { holdPortSilently } from '../harness/silent-port';
 
 type Theme = 'light' | 'dark';
 
@@ -65,15 +67,20 @@ async function scrollPanel(scene: Scene, selector: string | 'end') {
   await sleep(300);
 }
 
-async function api<T>(scene: Scene, login: string, path: string, body?: unknown): Promise<T> {
+/** The server's answer to `login`'s request; a refusal throws, so a scene never goes on from a step that did not happen. */
+async function ask<T>(scene: Scene, login: string, path: string, body?: unknown): Promise<T> {
   const { token } = await scene.server.token(login);
   const response = await fetch(`${scene.server.api}${path}`, {
     method: body === undefined ? 'GET' : 'POST',
     headers: { Authorization: `Bearer ${token}`, ...(body === undefined ? {} : { 'Content-Type': 'application/json' }) },
     body: body === undefined ? undefined : JSON.stringify(body),
   });
-  return ((await response.json()) as { data: T }).data;
+  if (!response.ok) throw new Error(`${path}: ${response.status} ${await response.text()}`);
+  return (await response.json()) as T;
 }
+
+const api = async <T>(scene: Scene, login: string, path: string, body?: unknown): Promise<T> =>
+  (await ask<{ data: T }>(scene, login, path, body)).data;
 
 async function taskId(scene: Scene, title: string): Promise<string> {
   const tasks = await api<{ id: string; title: string }[]>(scene, 'boss', '/tasks?pageSize=5000&excludeArchived=true');
@@ -184,17 +191,109 @@ async function emptyViews(scene: Scene) {
   await openPanel(scene, '任务面板', '.gantt');
   await scrollPanel(scene, 'end');
   await panelShot(scene, 'gantt-empty');
-  // The boss's only task approved: nothing left to list.
-  try {
-    await api(scene, 'boss', `/tasks/${await taskId(scene, '年度版本路线图')}/transition`, { event: 'APPROVE_REVIEW', triggeredBy: 'e2e', note: null });
-    await signIn(page, scene.server, { login: 'boss', storage: { 'pet-theme': scene.theme } });
-    await openPanel(scene, '任务面板', '[role="tab"]');
-    await input.click(await input.byText('[role="tab"]', '我的任务'));
-    await waitForPage(page, '.my-tasks__empty');
-    await panelShot(scene, 'tasks-empty');
-  } catch (error) {
-    console.warn(`no tasks-empty-${scene.theme}: ${error}`);
+  // The boss's only task approved: nothing left to list. The server takes a
+  // transition only when triggeredBy names the user who sends it.
+  const { userId: boss } = await scene.server.token('boss');
+  await ask(scene, 'boss', `/tasks/${await taskId(scene, '年度版本路线图')}/transition`, { event: 'APPROVE_REVIEW', triggeredBy: boss });
+  await signIn(page, scene.server, { login: 'boss', storage: { 'pet-theme': scene.theme } });
+  await openPanel(scene, '任务面板', '[role="tab"]');
+  await input.click(await input.byText('[role="tab"]', '我的任务'));
+  await waitForPage(page, '.my-tasks__empty');
+  await panelShot(scene, 'tasks-empty');
+}
+
+/**
+ * One reply holding the server's own proposals for five asks, each card then
+ * brought to one of its states: done and failed by the server (the second
+ * completion of the same task is refused), cancelled, executing while its
+ * request is held, and pending.
+ */
+async function chatCards(scene: Scene) {
+  const { page, input } = scene;
+  const { userId } = await scene.server.token('wanghao');
+  const asks = ['完成《公会战结算接口》', '《商城订单幂等处理》卡住了', '完成《公会战结算接口》', '完成《公会战匹配服务》', '开始《公会战日志埋点》'];
+  const proposals: unknown[] = [];
+  for (const message of asks) {
+    const answer = await ask<{ pendingActions?: unknown[] }>(scene, 'wanghao', '/pet/chat', { userId, message });
+    proposals.push(answer.pendingActions![0]);
   }
+  await openPanel(scene, 'AI 对话', '.chat-input__field');
+  await input.click('[aria-label="新建对话"]');
+  const reply = '好的，这几件事 vu 都可以帮你做：\n先把结算接口收尾，再记下订单处理的阻塞。\n确认哪一项，vu 就去执行哪一项。';
+  await steerRequests(page, '/pet/chat', { answer: { status: 200, body: { reply, pendingActions: proposals } } });
+  await input.typeInto('.chat-input__field', '整理任务');
+  await xdotool(scene.desktop, 'key', 'Return');
+  await waitFor('five cards', () => page.execute<boolean>(`return document.querySelectorAll('.action-card').length === 5;`));
+  await releaseRequests(page);
+  await page.execute(`document.querySelectorAll('.action-card').forEach((card, i) => card.setAttribute('data-e2e-card', i));`);
+  const card = (i: number) => `[data-e2e-card="${i}"]`;
+  const reaches = (i: number, state: string) =>
+    waitFor(`card ${i} ${state}`, () => page.execute<boolean>(`return document.querySelector(arguments[0]).dataset.state === arguments[1];`, card(i), state));
+
+  await input.click(await input.byText(`${card(0)} button`, '✓ 确认执行'));
+  await reaches(0, 'done');
+  await input.click(await input.byText(`${card(1)} button`, '✕ 取消'));
+  await reaches(1, 'cancelled');
+  await input.click(await input.byText(`${card(2)} button`, '✓ 确认执行'));
+  await reaches(2, 'failed');
+  await steerRequests(page, '/pet/confirm-action', { hold: true });
+  await input.click(await input.byText(`${card(3)} button`, '✓ 确认执行'));
+  await reaches(3, 'executing');
+  // Five cards are taller than the panel: the reply with the first two, then the last three.
+  await scrollPanelBox(scene, '.chat__messages', '.chat-message--bot:last-child');
+  await panelShot(scene, 'chat-cards');
+  await scrollPanelBox(scene, '.chat__messages', card(2));
+  await panelShot(scene, 'chat-cards-more');
+  await releaseRequests(page);
+}
+
+/** Scrolls the box so that the element's top is at the box's top. */
+async function scrollPanelBox(scene: Scene, box: string, selector: string) {
+  await scene.page.execute(
+    `const box = document.querySelector(arguments[0]);
+     box.scrollTop += document.querySelector(arguments[1]).getBoundingClientRect().top - box.getBoundingClientRect().top;`,
+    box,
+    selector,
+  );
+  await sleep(600);
+}
+
+/**
+ * The my-tasks panel as each sync badge shows it. The page is pointed at a
+ * port that takes connections and never answers, so the first poll on the
+ * cached list stays out (同步中…); dropping the port fails it (未能同步); and
+ * a cache without its time says 离线数据.
+ */
+async function syncBadges(scene: Scene) {
+  const { page } = scene;
+  await signIn(page, scene.server, { login: 'wanghao', storage: { 'pet-theme': scene.theme } });
+  const { userId } = await scene.server.token('wanghao');
+  await waitFor('a poll to be cached', () => page.execute<boolean>(`return localStorage.getItem(arguments[0]) !== null;`, `pet-task-cache-at:${userId}`));
+  const port = await freePort();
+  const badge = (text: string) =>
+    waitFor(`the badge "${text}"`, () => page.execute<boolean>(`return document.querySelector('.my-tasks__sync')?.textContent.startsWith(arguments[0]) === true;`, text), 90_000);
+  for (const [withTime, suffix] of [[true, ''], [false, '-no-time']] as const) {
+    const silent = await holdPortSilently(port);
+    try {
+      await page.execute(
+        `localStorage.setItem('pet-api-url', arguments[0]);
+         if (!arguments[1]) localStorage.removeItem(arguments[2]);
+         location.reload();`,
+        `http://127.0.0.1:${port}/api`,
+        withTime,
+        `pet-task-cache-at:${userId}`,
+      );
+      await waitForPage(page, '[data-testid="pet-hit-area"]');
+      await openPanel(scene, '任务面板', '.my-tasks .task-card');
+      await badge('同步中…');
+      await panelShot(scene, `tasks-badge-syncing${suffix}`);
+    } finally {
+      await silent.drop();
+    }
+    await badge('⚠ 未能同步');
+    await panelShot(scene, `tasks-badge-stale${suffix}`);
+  }
+  await page.execute(`localStorage.setItem('pet-api-url', arguments[0]);`, scene.server.api);
 }
 
 async function inTheme(theme: Theme) {
@@ -225,7 +324,7 @@ async function inTheme(theme: Theme) {
   }
 }
 
-const PARTS = { myTasks, chat, briefingAndCheckin, manager, emptyViews };
+const PARTS = { myTasks, chat, chatCards, briefingAndCheckin, manager, emptyViews, syncBadges };
 // Names of parts to make (all when none is given): npx tsx tools/work-screenshots.ts chat manager
 const wanted = process.argv.slice(2);
 

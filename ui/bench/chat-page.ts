@@ -7,34 +7,16 @@
 import { rm } from 'node:fs/promises';
 import { buildChatLab } from '../browser-tests/chat-lab/build';
 import { openBrowserOn, seedLocalStorage } from '../browser-tests/harness';
+import { largestChatState } from './fixtures';
 
 const QUOTA_CHARS = 5 * 1024 * 1024;
-
-function largestState() {
-  const reply = '进度'.repeat(1000);
-  return Array.from({ length: 20 }, (_, c) => ({
-    id: `c${c}`,
-    title: `对话 ${c}`,
-    updatedAt: 1_700_000_000_000 + c,
-    messages: Array.from({ length: 30 }, (_, m) =>
-      m % 2 === 0
-        ? { id: c * 100 + m, role: 'user', content: `问题 ${m}` }
-        : {
-            id: c * 100 + m,
-            role: 'bot',
-            content: reply,
-            pendingActions: [{ toolName: 'update_task_status', args: { taskId: `t${m}`, newStatus: 'DOING' }, humanReadable: '开始任务', state: 'done' }],
-          },
-    ),
-  }));
-}
 
 async function main() {
   const labDir = await buildChatLab();
   const { browser, site, close } = await openBrowserOn(labDir);
   try {
     const page = await browser.newPage({ viewport: { width: 360, height: 480 } });
-    await seedLocalStorage(page, { 'pet-chat-convos:u1': JSON.stringify(largestState()), 'pet-chat-current:u1': 'c19' });
+    await seedLocalStorage(page, { 'pet-chat-convos:u1': JSON.stringify(largestChatState()), 'pet-chat-current:u1': 'c19' });
     await page.addInitScript(`window.__longTasks = [];
       new PerformanceObserver((list) => { for (const e of list.getEntries()) window.__longTasks.push(e.duration); })
         .observe({ type: 'longtask', buffered: true });

@@ -1,7 +1,10 @@
 // Figures for the notice history in headless Chromium: opening the panel with
 // 100 entries of 200 characters, to its first painted frame (target 50 ms),
-// and keeping one more notice (the whole list rewritten to local storage).
-// Run `npm run bench:history`.
+// and keeping one more notice (the whole list rewritten to local storage);
+// with the main thread's own work per open (script, style, layout, from the
+// browser's counters), which a busy machine inflates far less than the time
+// to the frame. Run `npm run bench:history`.
+import { loadavg } from 'node:os';
 import { openBrowserOn } from '../browser-tests/harness';
 import { buildHistoryLab } from '../browser-tests/history-lab/build';
 import type { HistoryLab } from '../browser-tests/history-lab/lab';
@@ -29,14 +32,30 @@ async function main() {
     const page = await browser.newPage({ viewport: { width: 400, height: 600 } });
     await page.goto(`${site.url}/index.html`);
     await page.waitForFunction(() => 'historyLab' in window);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const counters = async () => {
+      const { metrics } = (await cdp.send('Performance.getMetrics')) as { metrics: { name: string; value: number }[] };
+      return Object.fromEntries(metrics.map(({ name, value }) => [name, value]));
+    };
     const opens: number[] = [];
     const writes: number[] = [];
+    const work = { ScriptDuration: 0, RecalcStyleDuration: 0, LayoutDuration: 0, TaskDuration: 0 };
     for (let i = 0; i < RUNS; i++) {
+      const before = await counters();
       opens.push(await page.evaluate((list) => (window as unknown as LabWindow).historyLab.open(list), entries));
+      const after = await counters();
+      for (const name of Object.keys(work) as (keyof typeof work)[]) work[name] += (after[name] - before[name]) * 1000;
       writes.push(await page.evaluate((list) => (window as unknown as LabWindow).historyLab.write(list), entries.slice(0, 99)));
     }
+    const perOpen = (name: keyof typeof work) => (work[name] / RUNS).toFixed(1);
     console.log(`open history, 100 entries of 200 characters   ${summary(opens)} (target ≤ 50 ms)`);
+    console.log(
+      `  main thread per open, mean                   script ${perOpen('ScriptDuration')} ms, style ${perOpen('RecalcStyleDuration')} ms, ` +
+        `layout ${perOpen('LayoutDuration')} ms, all tasks ${perOpen('TaskDuration')} ms`,
+    );
     console.log(`keep one notice (list of 100 rewritten)        ${summary(writes)}`);
+    console.log(`load average ${loadavg()[0].toFixed(1)}`);
   } finally {
     await close();
   }

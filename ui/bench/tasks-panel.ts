@@ -5,10 +5,11 @@
 // scroll frame (script, style, layout, from the browser's counters) to tell
 // the panel's cost from a busy machine. Run `npm run bench:tasks-panel`.
 import { rm } from 'node:fs/promises';
-import type { Page } from 'playwright-core';
 import { installFakeHost, openBrowserOn } from '../browser-tests/harness';
 import { buildTasksLab } from '../browser-tests/tasks-lab/build';
 import { figures } from './figures';
+import { manyTasks } from './fixtures';
+import { pageRuns } from './page-runs';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 30);
 const TASKS = 5000;
@@ -51,26 +52,6 @@ const frameGaps = (step: number) => `new Promise((done) => {
   requestAnimationFrame(step);
 })`;
 
-function manyTasks(userId: string) {
-  return Array.from({ length: TASKS }, (_, i) => ({
-    id: `bench-${i}`,
-    title: `基准任务 ${i} ${'标题'.repeat(i % 9)}`,
-    description: i % 5 === 0 ? '第一行\n第二行' : null,
-    status: ['DOING', 'TODO', 'REVIEW', 'BLOCKED', 'DONE'][i % 5],
-    taskType: ['TECH_BIZ', 'DESIGN', 'ART_ASSET'][i % 3],
-    priority: `P${i % 4}`,
-    assigneeId: userId,
-    startedAt: i % 2 ? '2026-03-01T09:00:00+08:00' : null,
-    estimatedDays: i % 4 === 0 ? null : (i % 6) * 0.5,
-  }));
-}
-
-async function measure(page: Page, script: string, runs: number): Promise<number[]> {
-  const times: number[] = [];
-  for (let i = 0; i < runs + 3; i++) times.push((await page.evaluate(script)) as number);
-  return times.slice(3);
-}
-
 async function main() {
   const labDir = await buildTasksLab();
   const { browser, site, close } = await openBrowserOn(labDir);
@@ -85,10 +66,10 @@ async function main() {
         lab.setUser(user);
         lab.setTasks(tasks);
       },
-      [{ id: 'u1', name: '基准' }, manyTasks('u1')] as const,
+      [{ id: 'u1', name: '基准' }, manyTasks('u1', TASKS)] as const,
     );
-    const open = figures(await measure(page, OPEN_ONCE, RUNS));
-    const rewrite = figures(await measure(page, REWRITE_ONCE, RUNS));
+    const open = figures(await pageRuns(page, OPEN_ONCE, RUNS));
+    const rewrite = figures(await pageRuns(page, REWRITE_ONCE, RUNS));
     const idle = figures((await page.evaluate(frameGaps(0))) as number[]);
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Performance.enable');

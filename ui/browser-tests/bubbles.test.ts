@@ -101,8 +101,8 @@ describe('tones', () => {
 
 describe('speech bubble look', () => {
   it.each([
-    ['light', 'info', 'rgb(79, 95, 232)'],
-    ['dark', 'info', 'rgb(123, 140, 255)'],
+    ['light', 'info', 'rgb(65, 76, 212)'],
+    ['dark', 'info', 'rgb(149, 169, 255)'],
     ['light', 'warn', 'rgb(217, 119, 6)'],
     ['dark', 'success', 'rgb(22, 163, 74)'],
   ] as const)('in the %s theme a %s notice has the theme colour %s', async (theme, type, colour) => {

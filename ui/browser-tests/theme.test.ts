@@ -66,7 +66,7 @@ describe('visual theme in a real browser', () => {
   it('starts in the dark palette when pet-theme is dark, before the first view', async () => {
     const page = await open('dark');
     expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
-    expect(await computed(page, 'background-color', 'var(--bg-panel)')).toBe('rgba(15, 23, 42, 0.88)');
+    expect(await computed(page, 'background-color', 'var(--bg-panel)')).toBe('rgba(15, 23, 42, 0.95)');
     expect(await computed(page, 'color', 'var(--text-primary)')).toBe('rgb(241, 245, 249)');
     await page.close();
   });
@@ -83,18 +83,18 @@ describe('visual theme in a real browser', () => {
         computed(page, 'padding', 'var(--sp-3)'),
       ]);
     expect(await palette()).toEqual([
-      'rgba(248, 250, 253, 0.86)',
+      'rgba(248, 250, 253, 0.95)',
       'rgb(30, 41, 59)',
-      'rgb(79, 95, 232)',
+      'rgb(65, 76, 212)',
       'rgba(0, 0, 0, 0.1) 0px 4px 12px 0px, rgba(0, 0, 0, 0.06) 0px 1px 3px 0px',
       'rgb(220, 38, 38)',
       '12px',
     ]);
     await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'dark'));
     expect(await palette()).toEqual([
-      'rgba(15, 23, 42, 0.88)',
+      'rgba(15, 23, 42, 0.95)',
       'rgb(241, 245, 249)',
-      'rgb(123, 140, 255)',
+      'rgb(149, 169, 255)',
       'rgba(0, 0, 0, 0.4) 0px 4px 12px 0px',
       'rgb(220, 38, 38)',
       '12px',
@@ -118,6 +118,23 @@ describe('visual theme in a real browser', () => {
       computed(page, 'box-shadow', 'var(--ring-focus)').then((shadow) => shadow.replace(/ 0px.*$/, '')),
     ]);
     expect(companions.map((colour) => oklch(colour)[3])).toEqual(alphas);
+    await page.close();
+  });
+
+  it.each([
+    ['light', 'rgb(65, 76, 212)'],
+    ['dark', 'rgb(149, 169, 255)'],
+  ] as const)('marks keyboard focus in the %s palette with a 2 px solid accent outline, 2 px off, beside the ring', async (theme, accent) => {
+    const page = await open(theme === 'dark' ? 'dark' : undefined);
+    await page.evaluate(() => {
+      document.body.append(document.createElement('button'));
+    });
+    await page.keyboard.press('Tab');
+    const look = await page.evaluate(() => {
+      const css = getComputedStyle(document.activeElement!);
+      return [css.outlineStyle, css.outlineWidth, css.outlineColor, css.outlineOffset];
+    });
+    expect(look).toEqual(['solid', '2px', accent, '2px']);
     await page.close();
   });
 

@@ -69,14 +69,14 @@ describe('seven-day chart in Chromium', () => {
     await page.close();
   });
 
-  it('keeps status colours in both themes while shading and the today line follow the palette', async () => {
+  it('keeps status colours on bar edges in both themes while shading and the today line follow the palette', async () => {
     const page = await open();
     const look = async (theme: 'light' | 'dark') => {
       await showGantt(page, { tasks: [], myTasks: [task('a', {})], theme });
       return page.evaluate(() => {
         const style = (selector: string) => getComputedStyle(document.querySelector(selector)!);
         return {
-          bar: style('.gantt__bar').backgroundColor,
+          bar: style('.gantt__bar').borderLeftColor,
           line: style('.gantt__today-line').backgroundColor,
           weekend: style('.gantt__column--weekend').backgroundColor,
           chart: style('.gantt__scroll').backgroundColor,

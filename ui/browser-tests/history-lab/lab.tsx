@@ -6,6 +6,7 @@ import { MemoryStorage } from '../../src/shared/storage/memory-storage';
 import { createNoticeHistory, type HistoryEntry } from '../../src/shared/stores/notice-history';
 import '../../src/shared/theme/theme.css';
 import { HistoryPanel } from '../../src/work/history/HistoryPanel';
+import './lab.css';
 
 export interface HistoryLab {
   /** Shows the panel and resolves with the ms from the press to the first painted frame. */

@@ -5,6 +5,8 @@ import { Profiler, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import type { Task, User } from '../../src/shared/api/records';
 import { onRefreshTasks } from '../../src/shared/signals';
+import { showCachedTasks } from '../../src/shared/sync/show-cached-tasks';
+import { pageTaskCache } from '../../src/shared/sync/task-cache';
 import { useNoticeQueue } from '../../src/shared/stores/notice-queue';
 import { usePetStateStore } from '../../src/shared/stores/pet-state-store';
 import { useTaskStore } from '../../src/shared/stores/task-store';
@@ -37,6 +39,9 @@ const tasksLab = {
     for (let i = 0; i < count; i++) usePetStateStore.getState().setInput(i % 2 === 0, i % 3 === 0, i);
   },
   show: (open: boolean) => showPanel(open),
+  /** The offline cache, as the poller keeps it and a start of synchronisation reads it. */
+  saveCache: (userId: string, tasks: Task[], at: number) => pageTaskCache.save(userId, tasks, at),
+  showCached: (userId: string) => showCachedTasks(userId),
 };
 onRefreshTasks(() => tasksLab.refreshes++);
 (window as unknown as { tasksLab: typeof tasksLab }).tasksLab = tasksLab;

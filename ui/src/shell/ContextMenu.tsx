@@ -1,13 +1,14 @@
 // The pet's menu at the pointer. Every item acts, then the page-wide click
 // handler closes the menu. Its size is measured once laid out, so the area
 // that takes clicks covers every item, however many the state adds.
-import { useLayoutEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef, type KeyboardEvent } from 'react';
 import { dndActions } from '../shared/quiet/page-quiet';
 import { useQuietStore } from '../shared/quiet/quiet-watch';
 import { unreadCount, unreadLabel, useNoticeHistory } from '../shared/stores/notice-history';
 import { hidePet, panelActions, setMode, signOutNow } from './app-actions';
 import type { Point } from './geometry';
 import { menuOffset } from './placement';
+import { menuItemAfterKey } from './pet-keys';
 import type { HoverHandlers } from './hover-handlers';
 import { useShellStore, type PanelName } from './shell-store';
 import { openWebConsole } from '../shared/api/web-console';
@@ -36,8 +37,22 @@ export function ContextMenu({ offset, hoverHandlers }: { offset: Point; hoverHan
     useShellStore.setState({ menuSize: size, menu: inside.x === at.x && inside.y === at.y ? at : inside });
   }, [quiet, unread > 0]);
 
+  // Opened by a key or a press on the pet: the first item takes focus, so the
+  // arrows can go on from there.
+  useEffect(() => {
+    element.current?.querySelector<HTMLElement>('[role="menuitem"]')?.focus();
+  }, []);
+
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    const items = [...event.currentTarget.querySelectorAll<HTMLElement>('[role="menuitem"]')];
+    const next = menuItemAfterKey(event.key, items.indexOf(document.activeElement as HTMLElement), items.length);
+    if (next === null) return;
+    event.preventDefault();
+    items[next].focus();
+  };
+
   return (
-    <div ref={element} className="context-menu" role="menu" style={{ left: offset.x, top: offset.y }} data-testid="context-menu" {...hoverHandlers}>
+    <div ref={element} className="context-menu" role="menu" aria-label="宠物菜单" style={{ left: offset.x, top: offset.y }} data-testid="context-menu" onKeyDown={onKeyDown} {...hoverHandlers}>
       {PANEL_ITEMS.map(([label, name]) => (
         <button key={name} type="button" role="menuitem" onClick={() => panelActions.toggle(name)}>
           {label}

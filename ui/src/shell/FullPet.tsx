@@ -10,6 +10,8 @@ import { ContextMenu } from './ContextMenu';
 import { ModeBar } from './ModeBar';
 import { PanelFrame } from './PanelFrame';
 import { menuOffset, panelOffset } from './placement';
+import { onPetKey } from './pet-keyboard';
+import { PET_KEY_SHORTCUTS } from './pet-keys';
 import { useShellStore } from './shell-store';
 import { usePressRecogniser } from './use-press-recogniser';
 
@@ -47,6 +49,7 @@ export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
   const { position, size, opacity, openPanel, menu, rendererFailed, dragging } = useShellStore();
   const quiet = useQuietStore((state) => state.quiet);
   const [hovered, hoverHandlers] = useHover();
+  const [focusInside, setFocusInside] = useState(false);
   const onPress = usePressRecogniser();
   const edge = PET_SIZES[size].canvas;
   const hit = hitArea(size);
@@ -55,13 +58,20 @@ export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
 
   const openMenu = (event: React.MouseEvent) => {
     event.preventDefault();
+    // The menu key and Shift+F10 also raise this event; their keydown has already opened the menu at the pet.
+    if (event.button !== 2) return;
     const { position: pet } = useShellStore.getState();
     useShellStore.setState({ menu: menuOffset({ x: event.clientX, y: event.clientY }, pet, view) });
   };
 
   return (
     <div className="shell-layer">
-      <div className="pet-block" style={{ left: position.x, top: position.y, width: edge, height: edge }}>
+      <div
+        className="pet-block"
+        style={{ left: position.x, top: position.y, width: edge, height: edge }}
+        onFocus={() => setFocusInside(true)}
+        onBlur={(event) => setFocusInside(event.currentTarget.contains(event.relatedTarget as Node | null))}
+      >
         <div className="pet-column" style={{ opacity: opacity / 100 }} data-testid="pet-column">
           <div
             className="bubble-area"
@@ -93,6 +103,12 @@ export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
           <div
             className={`pet-hit-area${dragging ? ' pet-hit-area--pressed' : ''}`}
             data-testid="pet-hit-area"
+            role="button"
+            tabIndex={0}
+            aria-label="桌面宠物 vu"
+            aria-haspopup="menu"
+            aria-keyshortcuts={PET_KEY_SHORTCUTS}
+            onKeyDown={onPetKey}
             style={{ left: hit.x, top: hit.y, width: hit.w, height: hit.h }}
             onPointerDown={onPress}
             onContextMenu={openMenu}
@@ -103,7 +119,7 @@ export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
               🔕
             </span>
           )}
-          <ModeBar visible={hovered} hoverHandlers={hoverHandlers} />
+          <ModeBar visible={hovered || focusInside} hoverHandlers={hoverHandlers} />
         </div>
         {panelAt && openPanel && (
           <PanelFrame name={openPanel} offset={panelAt} hoverHandlers={hoverHandlers}>

@@ -20,7 +20,14 @@ export function ModeBar({ visible, hoverHandlers }: { visible: boolean; hoverHan
   return (
     <div className={`mode-bar${visible ? ' mode-bar--visible' : ''}`} data-testid="mode-bar" {...hoverHandlers}>
       {BUTTONS.map(({ title, icon, panel, act }) => (
-        <button key={title} type="button" title={title} className={panel && openPanel === panel ? 'mode-bar__on' : undefined} onClick={act}>
+        <button
+          key={title}
+          type="button"
+          title={title}
+          aria-label={panel === 'history' && unread > 0 ? `${title}，${unreadLabel(unread)} 条未读` : title}
+          className={panel && openPanel === panel ? 'mode-bar__on' : undefined}
+          onClick={act}
+        >
           {icon}
           {panel === 'history' && unread > 0 && <span className="mode-bar__count">{unreadLabel(unread)}</span>}
         </button>

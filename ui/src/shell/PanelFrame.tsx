@@ -32,7 +32,7 @@ export function PanelFrame({ name, offset, hoverHandlers, children }: PanelFrame
       data-panel={name}
       {...hoverHandlers}
     >
-      <button type="button" className="panel__bar" title="关闭" onClick={() => panelActions.close()}>
+      <button type="button" className="panel__bar" title="关闭" aria-label="关闭" onClick={() => panelActions.close()}>
         <span className="panel__grip" />
       </button>
       <div className="panel__body">

@@ -13,6 +13,7 @@ import { changeSize, moveToBestPosition, panelActions } from './app-actions';
 import { FullPet } from './FullPet';
 import { MiniBar } from './MiniBar';
 import { PanelPlaceholder } from './PanelFrame';
+import { QuietAnnouncer } from './QuietAnnouncer';
 import { installPageRules } from './page-rules';
 import { useShellStore } from './shell-store';
 import { startShell } from './start-shell';
@@ -59,6 +60,10 @@ export function Shell() {
   // the renderer goes with the pet view.
   if (heldBack) return null;
   if (!signedIn) return <SignInScreen />;
-  if (mode === 'mini') return <MiniBar />;
-  return <FullPet bubbles={BUBBLES} panelContent={(name) => <PanelContent name={name} />} />;
+  return (
+    <>
+      {mode === 'mini' ? <MiniBar /> : <FullPet bubbles={BUBBLES} panelContent={(name) => <PanelContent name={name} />} />}
+      <QuietAnnouncer />
+    </>
+  );
 }

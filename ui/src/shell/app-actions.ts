@@ -1,6 +1,7 @@
 // The shell's actions bound to the page's own stores and host, for the views.
 import { callHost } from '../shared/host/call-host';
 import { authToken } from '../shared/api/auth-token';
+import { endpoints } from '../shared/api/endpoints';
 import { sendThoughtCloud } from '../shared/signals';
 import { pageTaskCache } from '../shared/sync/task-cache';
 import { useConfirmBubbleStore } from '../bubbles/confirm-bubble-store';
@@ -43,7 +44,9 @@ export const hidePet = () => void callHost('hide_window');
 export const signOutNow = () =>
   signOut({
     setPassthroughActive: (active) => callHost('set_passthrough_active', { active }),
+    readToken: () => authToken.get(),
     removeToken: () => authToken.remove(),
+    revokeToken: endpoints.revokeToken,
     forgetTaskCache: () => {
       const userId = useUserStore.getState().user?.id;
       if (userId !== undefined) pageTaskCache.forget(userId);

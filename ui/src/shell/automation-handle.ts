@@ -5,6 +5,7 @@ import { sendThoughtCloud } from '../shared/signals';
 import { useConfirmBubbleStore } from '../bubbles/confirm-bubble-store';
 import { useNoticeQueue } from '../shared/stores/notice-queue';
 import { usePetStateStore } from '../shared/stores/pet-state-store';
+import { useSyncStatus } from '../shared/stores/sync-status-store';
 import { useUserStore } from '../shared/stores/user-store';
 
 declare global {
@@ -20,6 +21,7 @@ export function exposeStoresToAutomation(): void {
     confirm: useConfirmBubbleStore,
     user: useUserStore,
     petState: usePetStateStore,
+    syncStatus: useSyncStatus,
     sendThoughtCloud,
   };
 }

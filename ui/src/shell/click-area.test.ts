@@ -62,7 +62,7 @@ describe('click area', () => {
     const t = setUp({ user: true, mode: 'mini' });
     area = t.area;
     t.shell.setState({ openPanel: 'tasks' });
-    expect(t.sent).toEqual(['bounds 1860,460,60,80', 'mode 1']);
+    expect(t.sent).toEqual(['bounds 1860,450,60,100', 'mode 1']);
   });
 
   it('in full reports the pet at once and sends mode 1 after 2000 ms', () => {
@@ -120,7 +120,7 @@ describe('click area', () => {
 
   it.each([
     ['full', ['bounds 1540,390,220,230', 'mode 2', 'bounds 1540,390,220,230']],
-    ['mini', ['bounds 1860,460,60,80', 'mode 1', 'mode 2', 'bounds 1860,460,60,80', 'mode 1']],
+    ['mini', ['bounds 1860,450,60,100', 'mode 1', 'mode 2', 'bounds 1860,450,60,100', 'mode 1']],
   ] as const)('held back in %s: mode 2 and no reports, then the rule again', (mode, expected) => {
     const t = setUp({ user: true, mode });
     area = t.area;
@@ -139,6 +139,6 @@ describe('click area', () => {
     const t = setUp({ user: true, mode: 'mini' });
     area = t.area;
     t.area.refresh();
-    expect(t.sent).toEqual(['bounds 1860,460,60,80', 'mode 1', 'bounds 1860,460,60,80']);
+    expect(t.sent).toEqual(['bounds 1860,450,60,100', 'mode 1', 'bounds 1860,450,60,100']);
   });
 });

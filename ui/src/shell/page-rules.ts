@@ -1,7 +1,9 @@
 // Page-wide input rules: the web view's own menu only in text fields, Escape
-// closes the menu or else the open panel, and any click or lost focus closes
-// the menu. Returns what removes them.
+// closes the menu or else the open panel and gives the pet the focus, any
+// click or lost focus closes the menu, and a window brought forward with
+// nothing focused focuses the pet. Returns what removes them.
 import { panelActions, closeMenu } from './app-actions';
+import { focusPet, focusPetWhenWindowFocused } from './pet-focus';
 import { useShellStore } from './shell-store';
 
 const isTextField = (target: EventTarget | null) =>
@@ -16,6 +18,8 @@ export function installPageRules(): () => void {
     const { menu, openPanel } = useShellStore.getState();
     if (menu) closeMenu();
     else if (openPanel) panelActions.close();
+    else return;
+    focusPet();
   };
   // Bubbling, so the clicked item acts before the menu goes.
   const onClick = () => {
@@ -26,7 +30,9 @@ export function installPageRules(): () => void {
   window.addEventListener('keydown', onKey);
   window.addEventListener('click', onClick);
   window.addEventListener('blur', onBlur);
+  const stopWindowFocus = focusPetWhenWindowFocused();
   return () => {
+    stopWindowFocus();
     document.removeEventListener('contextmenu', onContextMenu);
     window.removeEventListener('keydown', onKey);
     window.removeEventListener('click', onClick);

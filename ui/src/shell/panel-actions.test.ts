@@ -1,8 +1,8 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createPanelActions } from './panel-actions';
 import { createShellStore, type PanelName, type ShellState } from './shell-store';
 import { handleTrayAction } from './tray-actions';
-import { signOut } from './sign-out';
+import { signOut, type SignOutDeps } from './sign-out';
 
 function setUp(state: Partial<ShellState> = {}) {
   const shell = createShellStore({
@@ -97,38 +97,51 @@ describe('tray actions', () => {
 });
 
 describe('sign-out', () => {
-  it('ends passthrough, removes the token, then drops what was the last user’s and clears the user', async () => {
+  function signOutWith(overrides: Partial<SignOutDeps> = {}) {
     const steps: string[] = [];
-    await signOut({
+    const done = signOut({
       setPassthroughActive: async (active) => (steps.push(`passthrough ${active}`), { ok: true, value: null }),
+      readToken: async () => 'Zq81x',
       removeToken: async () => void steps.push('token'),
+      revokeToken: async (token) => steps.push(`revoke ${token}`),
       forgetTaskCache: () => steps.push('task cache'),
       dismissConfirm: () => steps.push('confirm'),
       clearNotices: () => steps.push('notices'),
       removeThoughtCloud: () => steps.push('cloud'),
       closeOverlays: () => steps.push('overlays'),
       clearUser: () => steps.push('user'),
+      ...overrides,
     });
-    expect(steps).toEqual(['passthrough false', 'token', 'task cache', 'confirm', 'notices', 'cloud', 'overlays', 'user']);
+    return { steps, done };
+  }
+  afterEach(() => vi.restoreAllMocks());
+  const localSteps = ['passthrough false', 'token', 'task cache', 'confirm', 'notices', 'cloud', 'overlays', 'user'];
+
+  it('ends passthrough, removes the token, drops what was the last user’s, clears the user, then revokes the old token', async () => {
+    const { steps, done } = signOutWith();
+    await done;
+    expect(steps).toEqual([...localSteps, 'revoke Zq81x']);
   });
 
-  it('still signs out when the token cannot be removed', async () => {
-    const steps: string[] = [];
-    const error = console.error;
-    console.error = () => {};
-    await signOut({
-      setPassthroughActive: async () => ({ ok: false, error: 'x' }),
-      removeToken: async () => {
-        throw new Error('no secret store');
-      },
-      forgetTaskCache: () => steps.push('task cache'),
-      dismissConfirm: () => {},
-      clearNotices: () => {},
-      removeThoughtCloud: () => {},
-      closeOverlays: () => {},
-      clearUser: () => steps.push('user'),
-    });
-    console.error = error;
-    expect(steps).toEqual(['task cache', 'user']);
+  it.each<[string, Partial<SignOutDeps>, string[]]>([
+    ['the token cannot be removed', { removeToken: () => Promise.reject(new Error('no secret store')) }, localSteps.filter((step) => step !== 'token').concat('revoke Zq81x')],
+    ['the token cannot be read', { readToken: () => Promise.reject(new Error('no secret store')) }, localSteps],
+    ['no token is stored', { readToken: async () => null }, localSteps],
+  ])('signs out locally when %s', async (_case, overrides, expected) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { steps, done } = signOutWith(overrides);
+    await done;
+    expect(steps).toEqual(expected);
+  });
+
+  it('neither waits for the server nor fails when the revocation does', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    let fail!: (error: Error) => void;
+    const { steps, done } = signOutWith({ revokeToken: () => new Promise((_resolve, reject) => (fail = reject)) });
+    await done;
+    expect(steps.at(-1)).toBe('user');
+    fail(new Error('API 500: down'));
+    await vi.waitFor(() => expect(warn).toHaveBeenCalledWith(expect.stringContaining('revoke'), 'API 500: down'));
+    expect(JSON.stringify(warn.mock.calls)).not.toContain('Zq81x');
   });
 });

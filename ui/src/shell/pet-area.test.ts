@@ -42,11 +42,11 @@ describe('pet-area report', () => {
 describe('mini bar', () => {
   const HD = { width: 1920, height: 1080 };
   it.each([
-    ['the default place: right, centre 500', { x: 1540, y: 390 }, 1, 'right', 500, { x: 1860, y: 460, w: 60, h: 80 }],
-    ['mid screen on the left at ratio 2', { x: 100, y: 300 }, 2, 'left', 410, { x: 0, y: 740, w: 120, h: 160 }],
-    ['at the bottom the rectangle stays on the bar', { x: 1540, y: 900 }, 1, 'right', 1010, { x: 1860, y: 970, w: 60, h: 80 }],
-    ['below the bottom edge', { x: 1540, y: 2000 }, 1, 'right', 1020, { x: 1860, y: 980, w: 60, h: 80 }],
-    ['above the top edge', { x: 10, y: -300 }, 1, 'left', 60, { x: 0, y: 20, w: 60, h: 80 }],
+    ['the default place: right, centre 500', { x: 1540, y: 390 }, 1, 'right', 500, { x: 1860, y: 450, w: 60, h: 100 }],
+    ['mid screen on the left at ratio 2', { x: 100, y: 300 }, 2, 'left', 410, { x: 0, y: 720, w: 120, h: 200 }],
+    ['at the bottom the rectangle stays on the bar', { x: 1540, y: 900 }, 1, 'right', 1010, { x: 1860, y: 960, w: 60, h: 100 }],
+    ['below the bottom edge', { x: 1540, y: 2000 }, 1, 'right', 1020, { x: 1860, y: 970, w: 60, h: 100 }],
+    ['above the top edge', { x: 10, y: -300 }, 1, 'left', 60, { x: 0, y: 10, w: 60, h: 100 }],
   ] as const)('%s', (_name, pet, ratio, side, centreY, report) => {
     const place = miniBarPlace(pet, 220, HD);
     expect(place).toEqual({ side, centreY });

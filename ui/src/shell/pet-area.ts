@@ -76,7 +76,9 @@ export function petAreaReport({ pet, petEdge, panel, menu, menuSize, confirmShow
   };
 }
 
-export const MINI_BAR = { width: 60, height: 100, reportHeight: 80 };
+// The reported rectangle is the whole bar: the tab (84 px tall, 88 expanded)
+// takes clicks to its very edge, which a shorter report would pass through.
+export const MINI_BAR = { width: 60, height: 100 };
 
 /** The bar's centre stays half its height plus this from the top and bottom edges. */
 const EDGE_KEEP = 10;
@@ -93,15 +95,15 @@ export function miniBarPlace(pet: Point, petEdge: number, view: Viewport): MiniB
   return { side, centreY: clamp(pet.y + petEdge / 2, half, view.height - half) };
 }
 
-/** The mini bar's clickable rectangle, centred on the bar itself. */
+/** The mini bar's clickable rectangle: the bar itself. */
 export function miniBarReport(place: MiniBarPlace, view: Viewport, ratio: number): PetBounds {
   const r = ratio > 0 && Number.isFinite(ratio) ? ratio : 1;
   const x = place.side === 'left' ? 0 : view.width - MINI_BAR.width;
-  const y = place.centreY - MINI_BAR.reportHeight / 2;
+  const y = place.centreY - MINI_BAR.height / 2;
   return {
     x: Math.round(x * r),
     y: Math.round(y * r),
     w: Math.round(MINI_BAR.width * r),
-    h: Math.round(MINI_BAR.reportHeight * r),
+    h: Math.round(MINI_BAR.height * r),
   };
 }

@@ -35,6 +35,7 @@ describe('repaint after vanished content', () => {
     ['an element leaves', () => root.querySelector('.panel')!.remove(), 1],
     ['a transition ends', () => root.querySelector('p')!.dispatchEvent(new Event('transitionend', { bubbles: true })), 1],
     ['an animation ends', () => root.querySelector('p')!.dispatchEvent(new Event('animationend', { bubbles: true })), 1],
+    ['a panel scrolls', () => root.querySelector('.panel')!.dispatchEvent(new Event('scroll')), 1],
     ['text is typed', () => (root.querySelector('.typed')!.textContent = '早上好'), 0],
     ['an element arrives', () => root.append(document.createElement('aside')), 0],
   ])('%s: %i repaint once the page is quiet', async (_, change, repaints) => {

@@ -1,7 +1,8 @@
 // Asks the host to draw the page afresh once an area of it turned transparent:
 // an element left the page (a panel, a menu, a bubble, the sign-in screen) or
-// a transition or animation ended (the mode bar faded, the mini tab shrank);
-// and once at start, for what the page before a reload showed.
+// a transition or animation ended (the mode bar faded, the mini tab shrank),
+// or a panel scrolled (its see-through background showed the text that was
+// there before); and once at start, for what the page before a reload showed.
 // WebKitGTK without DMA-BUF lays each page update over the last one, so such
 // an area would keep its old pixels. Changes come in bursts (a panel leaves
 // with its children, a fade ends on several elements): one repaint follows
@@ -34,13 +35,14 @@ export function repaintAfterVanishedContent({ root, repaint, timers, quietMs = R
     if (mutations.some(removesAnElement)) schedule();
   });
   observer.observe(root, { childList: true, subtree: true });
-  const ended = ['transitionend', 'animationend'] as const;
-  for (const event of ended) root.addEventListener(event, schedule, true);
+  // Scrolls do not bubble: heard on the way down.
+  const events = ['transitionend', 'animationend', 'scroll'] as const;
+  for (const event of events) root.addEventListener(event, schedule, true);
   schedule();
 
   return () => {
     observer.disconnect();
-    for (const event of ended) root.removeEventListener(event, schedule, true);
+    for (const event of events) root.removeEventListener(event, schedule, true);
     if (pending !== null) timers.clearTimeout(pending);
   };
 }

@@ -25,6 +25,8 @@ export interface FetchApiOptions {
   boundMs?: number;
   /** 'once' never sends the request a second time, not even after a refused connection. */
   attempts?: 'once' | 'retry-when-safe';
+  /** The bearer token to send instead of the stored one (one that has just been removed). */
+  token?: string;
 }
 
 export interface ApiClientDependencies {
@@ -65,7 +67,7 @@ export function createApiClient(deps: ApiClientDependencies): ApiClient {
     const base = deps.baseUrl();
     if (!isAllowedServerAddress(base)) throw new ApiAddressError();
     const url = base + path;
-    const token = await deps.token();
+    const token = options.token ?? (await deps.token());
     const headers: Record<string, string> = { 'Content-Type': 'application/json' };
     if (token) headers.Authorization = `Bearer ${token}`;
 

@@ -34,6 +34,7 @@ describe('endpoints', () => {
     ['check-in status', (a) => a.getCheckinStatus('u&1'), 'GET', '/api/checkin/status?userId=u%261', ''],
     ['check-in', (a) => a.submitCheckin({ userId: 'u1', did: 'd', doing: 'g', blockers: null, mood: 4 }), 'POST', '/api/checkin', { userId: 'u1', did: 'd', doing: 'g', blockers: null, mood: 4 }],
     ['hand-off', (a) => a.requestHandoff(), 'POST', '/api/auth/handoff', {}],
+    ['token revoked', (a) => a.revokeToken('old'), 'POST', '/api/auth/logout', {}],
   ])('%s', async (_name, call, method, url, body) => {
     await call(api);
     const [request] = server.requests;
@@ -48,6 +49,11 @@ describe('endpoints', () => {
   ])('reads a task list with %s', async (_case, body, tasks) => {
     server.handle((_q, res) => res.writeHead(200).end(body));
     await expect(api.listMyTasks('u1')).resolves.toEqual(tasks);
+  });
+
+  it('revokes the token it is given, not the stored one', async () => {
+    await api.revokeToken('old');
+    expect(server.requests.map((request) => request.headers.authorization)).toEqual(['Bearer old']);
   });
 
   it('takes a user record only when it has an id', async () => {

@@ -99,6 +99,9 @@ export function createEndpoints({ fetchApi, postApi }: ApiClient, { chatBoundMs 
     getCheckinStatus: (userId: string) => fetchApi<CheckinStatusResponse>(apiPath`/checkin/status?userId=${userId}`),
     submitCheckin: (body: CheckinBody) => postApi<unknown>('/checkin', body),
     requestHandoff: () => postApi<HandoffResponse>('/auth/handoff', {}),
+    /** Asks the server to stop taking a token the program no longer holds. */
+    revokeToken: (token: string) =>
+      fetchApi<unknown>('/auth/logout', { method: 'POST', body: '{}', token, attempts: 'once' }),
   };
 }
 

@@ -51,11 +51,11 @@ describe('web console hand-off', () => {
 describe('open in browser', () => {
   it.each([
     ['the URL opener', async () => {}, () => null, true, 0],
-    ['the web view window when the opener fails', async () => Promise.reject(new Error('no opener')), () => null, true, 1],
+    ['the web view when the opener fails', async () => Promise.reject(new Error('no opener')), () => undefined, true, 1],
     ['neither', async () => Promise.reject(new Error('no opener')), () => { throw new Error('blocked'); }, false, 1],
-  ])('opens through %s', async (_case, openUrl, openWindow, opened, windows) => {
-    const openWindowSpy = vi.fn(openWindow);
-    await expect(openInBrowser('https://pm.example/x', { openUrl, openWindow: openWindowSpy })).resolves.toBe(opened);
-    expect(openWindowSpy).toHaveBeenCalledTimes(windows);
+  ])('opens through %s', async (_case, openUrl, viewNavigate, opened, navigations) => {
+    const navigateSpy = vi.fn(viewNavigate);
+    await expect(openInBrowser('https://pm.example/x', { openUrl, viewNavigate: navigateSpy })).resolves.toBe(opened);
+    expect(navigateSpy).toHaveBeenCalledTimes(navigations);
   });
 });

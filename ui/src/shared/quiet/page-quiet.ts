@@ -4,6 +4,7 @@ import { QUIET_KEYS, readQuietSettings, watchSetting, writeDndUntil, writeQuietS
 import { useNoticeQueue } from '../stores/notice-queue';
 import { pageTimers } from '../sync/timers';
 import { createDndActions } from './dnd-actions';
+import { quietAnnouncement, useQuietAnnouncement } from './quiet-announcement';
 import { startQuietWatch, useQuietStore } from './quiet-watch';
 
 export const dndActions = createDndActions({
@@ -27,5 +28,6 @@ export function startPageQuietWatch(): () => void {
       useQuietStore.setState(status);
       useNoticeQueue.getState().setQuiet(status.quiet);
     },
+    changedByItself: (status) => useQuietAnnouncement.setState({ text: quietAnnouncement(status) }),
   });
 }

@@ -6,6 +6,7 @@ describe('quiet watch', () => {
   const start = new Date('2027-06-01T11:00').getTime();
   let settings: QuietSettings;
   let published: QuietStatus[];
+  let byItself: QuietStatus[];
   let changed: () => void;
   let stop: () => void;
 
@@ -13,6 +14,7 @@ describe('quiet watch', () => {
     vi.useFakeTimers({ now: start });
     settings = { hoursOn: false, start: 720, end: 810, dndUntil: null, skipUntil: null };
     published = [];
+    byItself = [];
     stop = startQuietWatch({
       now: Date.now,
       timers: { setTimeout: (callback, ms) => setTimeout(callback, ms), clearTimeout: (handle) => clearTimeout(handle as never) },
@@ -22,6 +24,7 @@ describe('quiet watch', () => {
         return () => {};
       },
       publish: (status) => published.push(status),
+      changedByItself: (status) => byItself.push(status),
     });
   });
   afterEach(() => {
@@ -29,6 +32,19 @@ describe('quiet watch', () => {
     vi.useRealTimers();
   });
   const quiet = () => published.at(-1)?.quiet;
+
+  it('tells of quiet starting and ending by the clock, never of a setting change', () => {
+    settings = { ...settings, hoursOn: true };
+    changed();
+    vi.advanceTimersByTime(60 * 60_000);
+    expect(byItself).toEqual([{ quiet: true, until: new Date('2027-06-01T13:30').getTime() }]);
+    vi.advanceTimersByTime(90 * 60_000);
+    expect(byItself.map((status) => status.quiet)).toEqual([true, false]);
+    settings.dndUntil = Date.now() + 60_000;
+    changed();
+    expect(quiet()).toBe(true);
+    expect(byItself).toHaveLength(2);
+  });
 
   it('follows a setting change at once and the end of the span at its instant', () => {
     expect(quiet()).toBe(false);

@@ -16,21 +16,27 @@ export interface QuietWatchDeps {
   /** Calls the listener whenever a quiet setting changes; returns the unsubscribe function. */
   watch(listener: () => void): () => void;
   publish(status: QuietStatus): void;
+  /** Called when quiet time starts or ends by itself (its clock ran out), not by a setting change. */
+  changedByItself?(status: QuietStatus): void;
 }
 
 export function startQuietWatch(deps: QuietWatchDeps): () => void {
   let handle: unknown = null;
-  const check = () => {
+  let lastQuiet: boolean | null = null;
+  const check = (byItself: boolean) => {
     if (handle !== null) deps.timers.clearTimeout(handle);
     const now = deps.now();
     const settings = deps.read(now);
-    deps.publish(quietStatus(settings, now));
+    const status = quietStatus(settings, now);
+    deps.publish(status);
+    if (byItself && lastQuiet !== null && status.quiet !== lastQuiet) deps.changedByItself?.(status);
+    lastQuiet = status.quiet;
     const boundary = nextBoundary(settings, now);
     const wait = boundary === null ? RECHECK_MS : Math.min(RECHECK_MS, boundary - now);
-    handle = deps.timers.setTimeout(check, Math.max(0, wait));
+    handle = deps.timers.setTimeout(() => check(true), Math.max(0, wait));
   };
-  const unwatch = deps.watch(check);
-  check();
+  const unwatch = deps.watch(() => check(false));
+  check(false);
   return () => {
     unwatch();
     if (handle !== null) deps.timers.clearTimeout(handle);

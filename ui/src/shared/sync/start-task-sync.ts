@@ -18,12 +18,12 @@ import { usePetStateStore } from '../stores/pet-state-store';
 import { useTaskStore } from '../stores/task-store';
 import { useSyncStatus } from '../stores/sync-status-store';
 import { useUserStore } from '../stores/user-store';
-import { countOverdue } from '../tasks/overdue';
 import { platformOf, startHeartbeat } from './heartbeat';
 import type { ConfirmQuestion } from '../stores/confirm-question';
 import { ASSIGNMENT_QUESTION_PREFIX, reactToLiveEvent } from './live-reactions';
 import { startLiveStream } from './live-stream';
 import { startSyncLifecycle } from './sync-lifecycle';
+import { showCachedTasks } from './show-cached-tasks';
 import { pageTaskCache } from './task-cache';
 import { startTaskPoller } from './task-poller';
 import { pageTimers } from './timers';
@@ -34,14 +34,6 @@ export interface ConfirmQuestions {
 
 const push = (text: string, type: NoticeType, kind?: NoticeKind) => useNoticeQueue.getState().push(text, type, kind);
 const setAnim = (anim: 'alert' | 'worried') => usePetStateStore.getState().setAnim(anim);
-
-/** Shows the user's cached list until the first poll of this run answers. */
-function showCachedTasks(userId: string): void {
-  const cached = pageTaskCache.load(userId, Date.now());
-  if (cached === null) return;
-  useTaskStore.getState().setTasks(cached.tasks, countOverdue(cached.tasks, new Date()));
-  useSyncStatus.getState().startedFromCache(cached.polledAt);
-}
 
 export function startTaskSync(confirm: ConfirmQuestions): () => void {
   const platform = platformOf(typeof navigator === 'undefined' ? '' : `${navigator.platform} ${navigator.userAgent}`);

@@ -17,7 +17,7 @@ describe('task vocabulary', () => {
 
   it('labels the five statuses and shows any other code unchanged, without colour', () => {
     expect(['TODO', 'DOING', 'REVIEW', 'BLOCKED', 'DONE'].map(statusText)).toEqual(['待办', '进行中', '评审中', '阻塞', '完成']);
-    expect(statusInfo('DOING')).toEqual({ label: '进行中', colour: '#3b82f6', rank: 0 });
+    expect(statusInfo('DOING')).toEqual({ label: '进行中', colour: '#3b82f6', textColour: 'var(--status-doing-text)', rank: 0 });
     expect(statusInfo('ARCHIVED')).toBeNull();
     expect(statusInfo('constructor')).toBeNull();
     expect(statusText('ARCHIVED')).toBe('ARCHIVED');

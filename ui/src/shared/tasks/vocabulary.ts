@@ -7,17 +7,20 @@ import type { Task, TaskStatus } from '../api/records';
 
 interface StatusInfo {
   label: string;
+  /** For dots, bars, chips and tracks; the same for both palettes. */
   colour: string;
+  /** For text drawn in the status's colour: a variant that reads on the current palette. */
+  textColour: string;
   /** Place in the my-tasks order; DONE is not listed. */
   rank: number | null;
 }
 
 const STATUSES: Record<TaskStatus, StatusInfo> = {
-  TODO: { label: '待办', colour: '#94a3b8', rank: 3 },
-  DOING: { label: '进行中', colour: '#3b82f6', rank: 0 },
-  REVIEW: { label: '评审中', colour: '#8b5cf6', rank: 1 },
-  BLOCKED: { label: '阻塞', colour: '#ef4444', rank: 2 },
-  DONE: { label: '完成', colour: '#10b981', rank: null },
+  TODO: { label: '待办', colour: '#94a3b8', textColour: 'var(--status-todo-text)', rank: 3 },
+  DOING: { label: '进行中', colour: '#3b82f6', textColour: 'var(--status-doing-text)', rank: 0 },
+  REVIEW: { label: '评审中', colour: '#8b5cf6', textColour: 'var(--status-review-text)', rank: 1 },
+  BLOCKED: { label: '阻塞', colour: '#ef4444', textColour: 'var(--status-blocked-text)', rank: 2 },
+  DONE: { label: '完成', colour: '#10b981', textColour: 'var(--status-done-text)', rank: null },
 };
 
 const isKnownStatus = (status: string): status is TaskStatus => Object.hasOwn(STATUSES, status);

@@ -17,7 +17,7 @@ function SectionCard({ section }: { section: BriefingSection }) {
   return (
     <section className="briefing-card" style={{ borderLeftColor: section.accent }} aria-label={section.title}>
       <div className="briefing-card__head">
-        <span aria-hidden="true">{section.icon}</span> <span style={{ color: section.accent }}>{section.title}</span>
+        <span aria-hidden="true">{section.icon}</span> <span style={{ color: section.accentText }}>{section.title}</span>
       </div>
       {section.items.length === 0 ? (
         <div className="briefing-card__body">—</div>
@@ -53,11 +53,11 @@ export function BriefingPanel({ onClose, fetchBriefing = endpoints.getBriefing, 
   const date = briefing?.date ?? localDate(now());
 
   let body;
-  if (loading) body = <p className="briefing__note">加载中...</p>;
+  if (loading) body = <p className="briefing__note" role="status">加载中...</p>;
   else if (error !== null) {
     body = (
       <div className="briefing__failed">
-        <p role="alert">{error ? `加载失败: ${error}` : '加载失败'}</p>
+        <p role="status">{error ? <>加载失败: <bdi>{error}</bdi></> : '加载失败'}</p>
         <button type="button" className="briefing-button" onClick={loader.load}>
           重试
         </button>
@@ -92,7 +92,7 @@ export function BriefingPanel({ onClose, fetchBriefing = endpoints.getBriefing, 
           ✕
         </button>
       </header>
-      <div className="briefing__body" aria-busy={loading}>
+      <div className="briefing__body" aria-busy={loading} tabIndex={0}>
         {body}
       </div>
       <footer className="briefing__footer">

@@ -78,9 +78,9 @@ describe('check-in panel', () => {
     panel.type(panel.fields[0], 'a');
     panel.type(panel.fields[1], 'b');
     await act(async () => panel.submit().click());
-    expect([panel.texts('[role="alert"]'), panel.fields[0].value, panel.submit().disabled]).toEqual([['提交失败: API 500: down'], 'a', false]);
+    expect([panel.texts('[role="status"]'), panel.fields[0].value, panel.submit().disabled]).toEqual([['提交失败: API 500: down'], 'a', false]);
     act(() => panel.submit().click());
-    expect(panel.texts('[role="alert"]')).toEqual([]);
+    expect(panel.texts('[role="status"]')).toEqual([]);
     await act(async () => retry.resolve({}));
     expect(panel.texts('.checkin__done-title')).toEqual(['站会已提交！']);
     panel.unmount();

@@ -96,7 +96,7 @@ export function CheckinPanel({ onClose, submitCheckin = endpoints.submitCheckin 
         ))}
       </div>
       {error !== null && (
-        <p className="checkin__error" role="alert">
+        <p className="checkin__error" role="status">
           提交失败: {error}
         </p>
       )}

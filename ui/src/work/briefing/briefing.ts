@@ -12,6 +12,8 @@ export interface BriefingSection {
   icon: string;
   title: string;
   accent: string;
+  /** The accent's variant for the section's title, readable on the current palette. */
+  accentText: string;
   items: BriefingItem[];
 }
 
@@ -23,11 +25,11 @@ export interface Briefing {
 }
 
 export const SECTIONS = [
-  { key: 'companyPulse', icon: '📊', title: '公司全盘', accent: '#3b82f6' },
-  { key: 'teamFocus', icon: '🧩', title: '我的部门', accent: '#8b5cf6' },
-  { key: 'projectMomentum', icon: '🚀', title: '我的项目', accent: '#f59e0b' },
-  { key: 'mySpotlight', icon: '🎯', title: '我自己', accent: '#10b981' },
-  { key: 'funBeat', icon: '✨', title: '趣味花絮', accent: '#ec4899' },
+  { key: 'companyPulse', icon: '📊', title: '公司全盘', accent: '#3b82f6', accentText: 'var(--status-doing-text)' },
+  { key: 'teamFocus', icon: '🧩', title: '我的部门', accent: '#8b5cf6', accentText: 'var(--status-review-text)' },
+  { key: 'projectMomentum', icon: '🚀', title: '我的项目', accent: '#f59e0b', accentText: 'var(--section-amber-text)' },
+  { key: 'mySpotlight', icon: '🎯', title: '我自己', accent: '#10b981', accentText: 'var(--status-done-text)' },
+  { key: 'funBeat', icon: '✨', title: '趣味花絮', accent: '#ec4899', accentText: 'var(--section-pink-text)' },
 ] as const;
 
 const isObject = (value: unknown): value is Record<string, unknown> =>

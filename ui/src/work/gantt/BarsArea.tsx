@@ -37,7 +37,7 @@ export function BarsArea({ chart }: { chart: GanttChart }) {
               width: `${bar.width}%`,
               top: bar.topPx,
               height: BAR_HEIGHT_PX,
-              backgroundColor: bar.colour ?? undefined,
+              ...(bar.colour ? { '--bar-colour': bar.colour } : {}),
             }}
           >
             <span className="gantt__bar-title">{bar.title}</span>

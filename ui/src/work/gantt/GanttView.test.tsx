@@ -79,11 +79,11 @@ describe('GanttView', () => {
     const list = vi.fn((): Promise<Task[]> => Promise.reject(new Error('API 503: busy')));
     await show(list);
     await press('全部');
-    expect(screen.getByRole('alert').textContent).toBe('加载失败: API 503: busy重试');
+    expect(screen.getByRole('status').textContent).toBe('加载失败: API 503: busy重试');
     expect(screen.getByText('暂无进行中的任务')).toBeTruthy();
     list.mockResolvedValueOnce(EVERYBODY);
     await press('重试');
-    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.queryByRole('status')).toBeNull();
     expect(bars()).toHaveLength(2);
   });
 

@@ -74,7 +74,7 @@ function GanttContent({ loader, now }: { loader: AllTasksLoader; now: () => numb
         </div>
       </header>
       {filter === 'all' && all.error !== null && (
-        <div className="gantt__error" role="alert">
+        <div className="gantt__error" role="status">
           <span>加载失败: {all.error}</span>
           <button type="button" onClick={() => loader.request()}>
             重试

@@ -33,7 +33,7 @@ export function HistoryPanel({ history = useNoticeHistory, now = Date.now }: His
                 <div className="history-entry__meta">
                   <time dateTime={new Date(entry.at).toISOString()}>{timeLabel(entry.at, today)}</time>
                   <span className="history-entry__type">{TYPE_LABELS[entry.type]}</span>
-                  {!entry.seen && <span className="history-entry__dot" aria-label="未读" />}
+                  {!entry.seen && <span className="history-entry__dot" role="img" aria-label="未读" />}
                 </div>
                 <div className="history-entry__text">{entry.text}</div>
               </li>

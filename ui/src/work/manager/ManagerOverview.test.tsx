@@ -167,13 +167,13 @@ describe('ManagerOverview', () => {
   it('shows a failed load over empty data and loads again on 重试', async () => {
     const api = { ...fakeApi(), listFeatures: vi.fn((): Promise<Feature[]> => Promise.reject(new Error('API 500: down'))) };
     await show(api);
-    expect(screen.getByRole('alert').textContent).toBe('加载失败: API 500: down重试');
+    expect(screen.getByRole('status').textContent).toBe('加载失败: API 500: down重试');
     expect(screen.getByText('暂无成员任务数据')).toBeTruthy();
     expect(screen.getByRole('region', { name: '版本进度' }).textContent).toContain('0%');
     expect(screen.queryByText('待审批')).toBeNull();
     api.listFeatures.mockResolvedValueOnce([{}]);
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '重试' })));
-    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.queryByRole('status')).toBeNull();
     expect(screen.getByText('待审批')).toBeTruthy();
   });
 

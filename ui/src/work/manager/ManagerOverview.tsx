@@ -49,7 +49,7 @@ function OverviewShowing({ api = endpoints, now = Date.now, openConsole = openCo
     showing.load();
     return () => showing.end();
   }, [api]);
-  if (!session) return <div className="overview overview--loading">加载管理视图...</div>;
+  if (!session) return <div className="overview overview--loading" role="status">加载管理视图...</div>;
   return <OverviewContent session={session} now={now} openConsole={openConsole} />;
 }
 
@@ -68,7 +68,7 @@ function OverviewContent({ session, now, openConsole }: OverviewContentProps) {
   const estimates = useMemo(() => estimateApprovals(state.tasks, state.users, user), [state.tasks, state.users, user]);
   const reviews = useMemo(() => reviewApprovals(state.tasks), [state.tasks]);
 
-  if (state.loading) return <div className="overview overview--loading">加载管理视图...</div>;
+  if (state.loading) return <div className="overview overview--loading" role="status">加载管理视图...</div>;
 
   const levelName = user.level?.name || user.levelKey || '';
   return (
@@ -78,7 +78,7 @@ function OverviewContent({ session, now, openConsole }: OverviewContentProps) {
         {levelName && <bdi className="overview__badge">{levelName}</bdi>}
       </header>
       {state.loadError !== null && (
-        <div className="overview__error" role="alert">
+        <div className="overview__error" role="status">
           <span>加载失败: <bdi>{state.loadError}</bdi></span>
           <button type="button" onClick={() => session.load()}>
             重试
@@ -145,12 +145,12 @@ function ProgressSection({ progress, featureCount }: { progress: Progress; featu
         <h4>版本进度</h4>
         <span className="overview__percent">{progress.percent}%</span>
       </div>
-      <div className="overview__progress" role="progressbar" aria-valuenow={progress.percent} aria-valuemin={0} aria-valuemax={100}>
+      <div className="overview__progress" role="progressbar" aria-label="版本进度" aria-valuenow={progress.percent} aria-valuemin={0} aria-valuemax={100}>
         <div className="overview__progress-fill" style={{ width: `${progress.percent}%` }} />
       </div>
       <div className="overview__chips">
         {progress.chips.map((chip) => (
-          <span key={chip.status} className="overview__chip" style={{ color: chip.colour, borderColor: chip.colour }}>
+          <span key={chip.status} className="overview__chip" style={{ color: chip.textColour, borderColor: chip.colour }}>
             {chip.label} {chip.count}
           </span>
         ))}

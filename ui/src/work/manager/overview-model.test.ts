@@ -48,9 +48,9 @@ describe('progress', () => {
   it('gives chips in TODO, DOING, BLOCKED, REVIEW, DONE order, only counts above 0, unknown statuses left out', () => {
     const tasks = [task({ status: 'DONE' }), task({ status: 'REVIEW' }), task({ status: 'TODO' }), task({ status: 'ODD' }), task({ status: 'REVIEW' })];
     expect(progressOf(tasks).chips).toEqual([
-      { status: 'TODO', label: '待办', colour: '#94a3b8', count: 1 },
-      { status: 'REVIEW', label: '评审中', colour: '#8b5cf6', count: 2 },
-      { status: 'DONE', label: '完成', colour: '#10b981', count: 1 },
+      { status: 'TODO', label: '待办', colour: '#94a3b8', textColour: 'var(--status-todo-text)', count: 1 },
+      { status: 'REVIEW', label: '评审中', colour: '#8b5cf6', textColour: 'var(--status-review-text)', count: 2 },
+      { status: 'DONE', label: '完成', colour: '#10b981', textColour: 'var(--status-done-text)', count: 1 },
     ]);
   });
 });

@@ -19,6 +19,7 @@ export interface StatusChip {
   status: string;
   label: string;
   colour: string;
+  textColour: string;
   count: number;
 }
 
@@ -35,7 +36,7 @@ export function progressOf(tasks: readonly Task[]): Progress {
   const done = counts.get('DONE') ?? 0;
   const chips = CHIP_ORDER.filter((status) => (counts.get(status) ?? 0) > 0).map((status) => {
     const info = statusInfo(status)!;
-    return { status, label: info.label, colour: info.colour, count: counts.get(status)! };
+    return { status, label: info.label, colour: info.colour, textColour: info.textColour, count: counts.get(status)! };
   });
   return { total: tasks.length, done, percent: wholePercent(done, tasks.length), chips };
 }

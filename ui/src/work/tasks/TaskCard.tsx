@@ -71,7 +71,8 @@ function TaskDetail({ task, manager, now, actions }: Omit<TaskCardProps, 'expand
 }
 
 export const TaskCard = memo(function TaskCard({ task, expanded, manager, now, actions, onToggle }: TaskCardProps) {
-  const colour = statusInfo(task.status)?.colour;
+  const status = statusInfo(task.status);
+  const colour = status?.colour;
   const title = text(task.title);
   const meta = [metaEstimate(task), text(taskTypeText(text(task.taskType))), text(task.priority)].filter((item) => item);
   return (
@@ -86,7 +87,7 @@ export const TaskCard = memo(function TaskCard({ task, expanded, manager, now, a
         </span>
       </button>
       <div className="task-card__meta">
-        <span style={colour ? { color: colour } : undefined}>{statusText(text(task.status))}</span>
+        <span style={status ? { color: status.textColour } : undefined}>{statusText(text(task.status))}</span>
         {meta.map((item, index) => (
           <span key={index}>{item}</span>
         ))}

@@ -1,0 +1,59 @@
+// axe-core over every state, light and dark, in Chromium: the WCAG 2.0 and
+// 2.1 A and AA rules. No violation of impact serious or critical may stay;
+// the rest are printed. axe-core is a development dependency, never shipped.
+import axe from 'axe-core';
+import type { Page } from 'playwright-core';
+import { afterAll, describe, expect, it } from 'vitest';
+import { openPet, untilStill, usePetStates, WALKS, type Theme } from './a11y/pet-states';
+
+interface Violation {
+  id: string;
+  impact: string | null;
+  help: string;
+  nodes: { target: string[] }[];
+}
+
+const lesser: string[] = [];
+
+// Left open: the expanded mini bar shows its task count and, apart from it,
+// the unread count, while its label (fixed wording) names only the first, so
+// the visible numbers never stand together in the label.
+const KNOWN = [{ step: 'mini bar expanded', rule: 'label-content-name-mismatch' }];
+const known = (step: string, rule: string) => KNOWN.some((k) => k.step === step && k.rule === rule);
+
+async function axeViolations(page: Page): Promise<Violation[]> {
+  // Evaluated, not added as a script tag, so the page's content policy does not stop it.
+  if (!(await page.evaluate('typeof window.axe !== "undefined"'))) await page.evaluate(axe.source);
+  return page.evaluate(`window.axe
+    .run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] }, resultTypes: ['violations'] })
+    .then((result) => result.violations.map((v) => ({ id: v.id, impact: v.impact, help: v.help, nodes: v.nodes.map((n) => ({ target: n.target })) })))`);
+}
+
+describe('axe-core over the pet states', () => {
+  const session = usePetStates();
+
+  afterAll(() => {
+    console.log(lesser.length ? `violations below serious, or known and left open:\n${lesser.join('\n')}` : 'no other violations');
+  });
+
+  const cases = WALKS.flatMap((walk) => (['light', 'dark'] as Theme[]).map((theme) => [walk.login ?? 'signed out', theme, walk] as const));
+
+  it.each(cases)('%s, %s: no serious or critical violation', async (who, theme, walk) => {
+    const page = await openPet(session, walk.login, theme);
+    const grave: string[] = [];
+    try {
+      for (const step of walk.steps) {
+        await step.show(page);
+        await untilStill(page);
+        for (const violation of await axeViolations(page)) {
+          const line = `${who} ${theme} ${step.name}: ${violation.impact} ${violation.id} (${violation.help}) at ${violation.nodes.map((n) => n.target.join(' ')).join(', ')}`;
+          const isGrave = (violation.impact === 'serious' || violation.impact === 'critical') && !known(step.name, violation.id);
+          (isGrave ? grave : lesser).push(line);
+        }
+      }
+    } finally {
+      await page.close();
+    }
+    expect(grave).toEqual([]);
+  }, 300_000);
+});
