@@ -28,6 +28,8 @@ test_packages=(
   chromium
   # the crash loop: a terminal to type in, the integrity check of the page's storage, the autostart entry's check
   xterm sqlite3 desktop-file-utils
+  # the day in the life at a watchable pace, in a window of its own
+  xserver-xephyr
   # a real fault (SIGSEGV) in the running program, made by the debugger
   gdb
   # the Wayland test desktop: headless sway with XWayland, screenshots, our input clients, a native GTK window

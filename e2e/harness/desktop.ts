@@ -12,6 +12,8 @@ export interface DesktopOptions {
   compositor?: boolean;
   /** The screen, WIDTHxHEIGHT. */
   screen?: string;
+  /** Xephyr shows the desktop in a window on the user's display, which keeps the user's own input apart. */
+  xserver?: 'Xvfb' | 'Xephyr';
 }
 
 export interface Desktop {
@@ -115,7 +117,10 @@ export async function startDesktop(options: DesktopOptions = {}): Promise<Deskto
   const started: Started[] = [];
   try {
     const screen = `${options.screen ?? '1920x1080'}x24`;
-    const { server, display } = await startXServer('Xvfb', ['-screen', '0', screen, '-nolisten', 'tcp']);
+    const { server, display } =
+      options.xserver === 'Xephyr'
+        ? await startXServer('Xephyr', ['-screen', screen, '-nolisten', 'tcp', '-title', 'Plumwick Pet e2e'])
+        : await startXServer('Xvfb', ['-screen', '0', screen, '-nolisten', 'tcp']);
     started.push(server);
     const env = desktopEnvironment(display, home);
     started.push(await startSessionBus(env));

@@ -1,6 +1,7 @@
 // Every notice the page's notice queue accepts from now on, recorded in the
 // page (through the stores it exposes under WebDriver), whether it is shown
-// at once or waits behind another.
+// at once or waits behind another; those on show or waiting when the
+// recording starts count too.
 import type { PageDriver } from './webdriver';
 
 export interface SeenNotice {
@@ -18,7 +19,9 @@ export async function recordNotices(page: PageDriver): Promise<void> {
       seen.add(notice.id);
       window.__e2eNotices.push({ text: notice.text, type: notice.type });
     };
-    window.__plumwickPet.notices.subscribe((state) => [state.current, ...state.queue].forEach(note));`);
+    const noteAll = (state) => [state.current, ...state.queue].forEach(note);
+    noteAll(window.__plumwickPet.notices.getState());
+    window.__plumwickPet.notices.subscribe(noteAll);`);
 }
 
 export function noticesSeen(page: PageDriver): Promise<SeenNotice[]> {

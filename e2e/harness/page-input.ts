@@ -1,7 +1,7 @@
 // Real input on elements of the pet page: the pointer is moved by xdotool to
 // the element's centre and clicks there, as a person would. The pet window
 // covers the screen from its top-left corner, so page and screen pixels agree.
-import { sleep } from './processes';
+import { sleep, waitFor } from './processes';
 import { waitForPage } from './signed-in-pet';
 import type { PageDriver } from './webdriver';
 
@@ -11,12 +11,12 @@ export interface PageInputDeps {
 }
 
 export interface PageInput {
-  /** Scrolls the first element matching `selector` to the middle of its scrolling box and clicks its centre. */
+  /** Scrolls the first element matching `selector` to the middle of its scrolling boxes and clicks its centre. */
   click(selector: string): Promise<void>;
   /**
-   * Clicks into a field, selects what it holds and types `text` over it, again while the field
-   * reads otherwise: xdotool types characters beyond the keyboard map by remapping a key for
-   * each, and now and then one is lost.
+   * Clicks into a field, empties it and types `text`, again while the field reads otherwise:
+   * xdotool types characters beyond the keyboard map by remapping a key for each, and now and
+   * then one is lost.
    */
   typeInto(selector: string, text: string): Promise<void>;
   /**
@@ -43,7 +43,8 @@ async function settledBox(page: PageDriver, selector: string) {
 export function pageInput({ page, xdotool }: PageInputDeps): PageInput {
   const click = async (selector: string) => {
     await waitForPage(page(), selector);
-    // Only the box that scrolls it: scrolling the document would move the whole pet in its window.
+    // Only the boxes that scroll it, the innermost first (a list inside a panel's body):
+    // scrolling the document would move the whole pet in its window.
     await page().execute(
       `const el = document.querySelector(arguments[0]);
        for (let box = el.parentElement; box && box !== document.body; box = box.parentElement) {
@@ -51,7 +52,6 @@ export function pageInput({ page, xdotool }: PageInputDeps): PageInput {
          const inner = el.getBoundingClientRect();
          const outer = box.getBoundingClientRect();
          box.scrollTop += inner.top + inner.height / 2 - (outer.top + outer.height / 2);
-         break;
        }`,
       selector,
     );
@@ -64,13 +64,24 @@ export function pageInput({ page, xdotool }: PageInputDeps): PageInput {
   return {
     click,
     async typeInto(selector, text) {
+      const value = () => page().execute<string>(`return document.querySelector(arguments[0]).value;`, selector);
       for (let attempt = 1; ; attempt++) {
         await click(selector);
         await xdotool('key', 'ctrl+a');
-        await xdotool('type', '--delay', '120', text);
-        const typed = await page().execute<string>(`return document.querySelector(arguments[0]).value;`, selector);
+        await xdotool('key', 'BackSpace');
+        // One character at a time, each seen in the field before the next: under load a remapped key
+        // now and then arrives late or not at all, and a late one must not land after its successor.
+        for (const char of text) {
+          const before = await value();
+          for (let tries = 1; tries <= 3; tries++) {
+            await xdotool('type', '--delay', '60', char);
+            const now = await waitFor(`"${char}" typed`, async () => ((await value()) !== before ? value() : undefined), 1_500).catch(() => before);
+            if (now !== before) break;
+          }
+        }
+        const typed = await value();
         if (typed === text) return;
-        if (attempt === 5) throw new Error(`"${selector}" reads "${typed}" after typing "${text}"`);
+        if (attempt === 3) throw new Error(`"${selector}" reads "${typed}" after typing "${text}"`);
       }
     },
     async byText(selector, text) {

@@ -2,6 +2,7 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { pageClicks as countPageClicks, recordPageClicks as startCountingPageClicks, startWindowBelow } from '../harness/click-witnesses';
+import { centre, pointer } from '../harness/pointer';
 import { sleep, waitFor } from '../harness/processes';
 import { useSession } from '../harness/session';
 import { signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
@@ -18,17 +19,7 @@ describe('window shell on the real program', () => {
   const page = () => session.page;
   const pageClicks = () => countPageClicks(page());
   const recordPageClicks = () => startCountingPageClicks(page());
-  const centre = (box: { x: number; y: number; width: number; height: number }) =>
-    [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)] as const;
-  const moveTo = async (x: number, y: number) => {
-    await session.xdotool('mousemove', String(x), String(y));
-    await sleep(200);
-  };
-  const clickAt = async (x: number, y: number, button = '1') => {
-    await moveTo(x, y);
-    await session.xdotool('click', button);
-    await sleep(300);
-  };
+  const { moveTo, clickAt } = pointer(session.xdotool);
   const clickElement = async (selector: string) => {
     await waitForPage(page(), selector);
     await page().execute(`document.querySelector(arguments[0]).scrollIntoView({ block: 'center' });`, selector);
