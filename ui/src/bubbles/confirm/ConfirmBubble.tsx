@@ -16,7 +16,7 @@ export function ConfirmBubble({ onShow }: ConfirmBubbleProps) {
   return (
     <>
       {onShow && bubble && <ConfirmBubbleView bubble={bubble} onPrimary={pressConfirm} onSecondary={pressCancel} />}
-      <div className="bubble-announcer" role="status" aria-live="polite">
+      <div className="bubble-announcer visually-hidden" role="status" aria-live="polite">
         {onShow && bubble && <span key={`${bubble.id}:${bubble.state}`}>{model!.text}</span>}
       </div>
     </>

@@ -35,7 +35,7 @@ export function SpeechBubble({ onShow, queue = useNoticeQueue }: SpeechBubblePro
   return (
     <>
       {view && <SpeechBubbleView view={view} />}
-      <div className="bubble-announcer" role="status" aria-live="polite">
+      <div className="bubble-announcer visually-hidden" role="status" aria-live="polite">
         {view && <span key={view.id}>{view.text}</span>}
       </div>
     </>
