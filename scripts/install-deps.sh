@@ -30,7 +30,8 @@ test_packages=(
   xterm sqlite3 desktop-file-utils
   # the day in the life at a watchable pace, in a window of its own
   xserver-xephyr
-  # a real fault (SIGSEGV) in the running program, made by the debugger
+  # the debugger: a real fault (SIGSEGV) in the running program, and the
+  # full-screen watch's benchmark counting its wake-ups with a breakpoint
   gdb
   # the Wayland test desktop: headless sway with XWayland, screenshots, our input clients, a native GTK window
   sway xwayland grim libwayland-dev libxkbcommon-dev python3-gi python3-gi-cairo gir1.2-gtk-3.0
@@ -38,8 +39,6 @@ test_packages=(
   pulseaudio pulseaudio-utils
   # the reference server's benchmark
   wrk
-  # the full-screen watch's benchmark counts its wake-ups with a breakpoint
-  gdb
   # the Windows cross-build, its tests under Wine and its setup program (scripts/build-windows.sh)
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis wixl
   dpkg-dev autoconf automake libtool
