@@ -3,6 +3,7 @@
 // (target 20 ms), and in headless Chromium the time from the data being
 // there to it being painted, for the overview and for 全部 (target 100 ms).
 // Run `npm run bench:work`.
+import os from 'node:os';
 import type { Page } from 'playwright-core';
 import { openBrowserOn } from '../browser-tests/harness';
 import { generatedTeam, LEAD } from '../browser-tests/work-fixtures';
@@ -22,18 +23,32 @@ function median(times: number[]): number {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-function timed(run: () => void): { median: number; max: number } {
+interface Spread {
+  median: number;
+  max: number;
+  /** Median CPU time of this process, which a busy machine stretches far less than the wall clock. */
+  cpu?: number;
+}
+
+function timed(run: () => void): Spread {
   const times: number[] = [];
+  const cpuTimes: number[] = [];
   for (let i = 0; i < RUNS; i++) {
+    const cpuBefore = process.cpuUsage();
     const started = performance.now();
     run();
     times.push(performance.now() - started);
+    const cpu = process.cpuUsage(cpuBefore);
+    cpuTimes.push((cpu.user + cpu.system) / 1000);
   }
-  return { median: median(times), max: Math.max(...times) };
+  return { median: median(times), max: Math.max(...times), cpu: median(cpuTimes) };
 }
 
-const print = (label: string, { median: m, max }: { median: number; max: number }, target?: number) =>
-  console.log(`${label.padEnd(52)} median ${m.toFixed(1)} ms, max ${max.toFixed(1)} ms${target ? ` (target ≤ ${target} ms)` : ''}`);
+const print = (label: string, { median: m, max, cpu }: Spread, target?: number) =>
+  console.log(
+    `${label.padEnd(52)} median ${m.toFixed(1)} ms, max ${max.toFixed(1)} ms` +
+      `${cpu === undefined ? '' : `, CPU ${cpu.toFixed(1)} ms`}${target ? ` (target ≤ ${target} ms)` : ''}`,
+  );
 
 async function inChromium(data: WorkData): Promise<{ overview: number[]; all: number[] }> {
   const dir = await buildWorkLab();
@@ -56,6 +71,7 @@ async function inChromium(data: WorkData): Promise<{ overview: number[]; all: nu
 }
 
 async function main() {
+  console.log(`load average ${os.loadavg().map((load) => load.toFixed(1)).join(' ')}`);
   const now = Date.now();
   const { tasks, users } = generatedTeam(TASKS, USERS, now);
   const byId = usersById(users);
