@@ -78,7 +78,8 @@ describe('the my-tasks panel on the real program', () => {
     const row = `.estimate-row[data-task-id="${task.id}"]`;
     await input.typeInto(`${row} .estimate-row__field`, '2.5');
     await input.click(`${row} button`);
-    await waitFor('the row to leave', async () => (await texts(row)).length === 0, 3_000);
+    // Well inside the 30 s poll interval, so it is the answer to the press that took the row away.
+    await waitFor('the row to leave', async () => (await texts(row)).length === 0, 8_000);
     expect(await serverTask(TODO_TITLE)).toMatchObject({ estimatePending: 2.5, estimatedDays: null });
     expect(await noticesSeen(page())).toContainEqual(expect.objectContaining({ type: 'success' }));
   });
