@@ -179,18 +179,13 @@ export function packageOf(version: string, program = '#!/bin/sh\n'): Buffer {
   ]);
 }
 
-/**
- * Copies the test build into `<folder>/plumwick-pet/bin/plumwick-pet`, with
- * the version file of its package, as a per-user installation.
- */
+/** Copies the test build into `<folder>/plumwick-pet/bin/plumwick-pet`, as a per-user installation. */
 export function installPerUser(): { installation: string; executable: string } {
   const installation = join(mkdtempSync(join(tmpdir(), 'plumwick-install-')), 'plumwick-pet');
   const executable = join(installation, 'bin', 'plumwick-pet');
   mkdirSync(join(installation, 'bin'), { recursive: true });
   copyFileSync(programPath, executable);
   chmodSync(executable, 0o755);
-  mkdirSync(join(installation, 'share', 'plumwick-pet'), { recursive: true });
-  writeFileSync(join(installation, 'share', 'plumwick-pet', 'version'), '0.8.6\n');
   return { installation, executable };
 }
 

@@ -153,7 +153,7 @@ describe('self-update of a per-user installation', () => {
         server.route('/to-http.tar.gz', { status: 302, body: '', location: plainUrl });
         return manifest('0.8.7', server.url('/to-http.tar.gz'), await sign(packageOf('0.8.7')));
       },
-      outcome: { kind: 'refused', at: 'install', reason: 'Download failed: ' },
+      outcome: { kind: 'refused', at: 'install', reason: 'Download failed: Protocol "http" not supported' },
     },
     {
       offer: '0.8.7 from a server whose certificate comes from an untrusted authority',
@@ -210,7 +210,7 @@ describe('self-update of a per-user installation', () => {
         server.route('/cut.tar.gz', { status: 200, body, cutShort: true });
         return reply;
       },
-      outcome: { kind: 'refused', at: 'install', reason: 'Download failed: ' },
+      outcome: { kind: 'refused', at: 'install', reason: 'Download failed: transfer closed with' },
     },
     {
       offer: '0.8.7 at an address that answers 404',
