@@ -1,10 +1,13 @@
 // What the updater's end-to-end tests need: the HTTPS update server the test
 // build is configured for (e2e/harness/updater-build-settings.sh made its
-// certificate and the signing key when the build was made), packages signed
-// with minisign, gzip-compressed tar archives with any entry names, and the
-// program installed per user in a folder of its own.
-import { copyFileSync, chmodSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+// certificate and the signing key when the build was made) and others like it
+// the build does not trust, packages signed with minisign and signatures
+// altered after signing, gzip-compressed tar archives with any entry names,
+// and the program installed per user in a folder of its own.
+import { createHash } from 'node:crypto';
+import { copyFileSync, chmodSync, lstatSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, writeFileSync } from 'node:fs';
 import { createServer, type Server } from 'node:https';
+import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -33,12 +36,23 @@ export interface UpdateServer {
   stop(): Promise<void>;
 }
 
-export async function startUpdateServer(): Promise<UpdateServer> {
-  const port = Number(readFileSync(join(fixtureDir, 'port'), 'utf8'));
+export interface Certificate {
+  cert: Buffer;
+  key: Buffer;
+}
+
+/**
+ * The update server: by default on the port the test build asks, with the
+ * certificate its authority signed; `certificate` and port 0 make another.
+ */
+export async function startUpdateServer(
+  certificate: Certificate = { cert: readFileSync(join(fixtureDir, 'server.pem')), key: readFileSync(join(fixtureDir, 'server.key')) },
+  port = Number(readFileSync(join(fixtureDir, 'port'), 'utf8')),
+): Promise<UpdateServer> {
   const routes = new Map<string, Reply>();
   const requests: UpdateServer['requests'] = [];
   const server: Server = createServer(
-    { cert: readFileSync(join(fixtureDir, 'server.pem')), key: readFileSync(join(fixtureDir, 'server.key')) },
+    certificate,
     (request, response) => {
       const path = (request.url ?? '/').split('?')[0];
       requests.push({ path, headers: request.headers });
@@ -57,8 +71,9 @@ export async function startUpdateServer(): Promise<UpdateServer> {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', resolve);
   });
+  const { port: listening } = server.address() as AddressInfo;
   return {
-    url: (path) => `https://127.0.0.1:${port}${path}`,
+    url: (path) => `https://127.0.0.1:${listening}${path}`,
     route: (path, reply) => void routes.set(path, reply),
     requests,
     stop: () =>
@@ -83,6 +98,39 @@ export async function foreignKey(): Promise<string> {
   const dir = mkdtempSync(join(tmpdir(), 'plumwick-key-'));
   await run('minisign', ['-G', '-W', '-p', join(dir, 'key.pub'), '-s', join(dir, 'key.sec')]);
   return join(dir, 'key.sec');
+}
+
+/** A certificate for 127.0.0.1 from a certificate authority of its own, which the test build does not trust. */
+export async function untrustedCertificate(): Promise<Certificate> {
+  const dir = mkdtempSync(join(tmpdir(), 'plumwick-untrusted-'));
+  const file = (name: string) => join(dir, name);
+  writeFileSync(file('server.ext'), 'subjectAltName=IP:127.0.0.1,DNS:localhost\n');
+  const ec = ['-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes'];
+  await run('openssl', ['req', '-x509', ...ec, '-days', '1', '-subj', '/CN=Untrusted CA', '-keyout', file('ca.key'), '-out', file('ca.pem')]);
+  await run('openssl', ['req', ...ec, '-subj', '/CN=127.0.0.1', '-keyout', file('server.key'), '-out', file('server.csr')]);
+  await run('openssl', [
+    'x509', '-req', '-in', file('server.csr'), '-CA', file('ca.pem'), '-CAkey', file('ca.key'), '-CAcreateserial',
+    '-days', '1', '-extfile', file('server.ext'), '-out', file('server.pem'),
+  ]);
+  return { cert: readFileSync(file('server.pem')), key: readFileSync(file('server.key')) };
+}
+
+/**
+ * A base64 signature (as `sign` answers) with its lines edited: 0 the
+ * untrusted comment, 1 the signature line (algorithm, key id, signature),
+ * 2 the trusted comment, 3 the global signature.
+ */
+export function editSignature(signature: string, edit: (lines: string[]) => void): string {
+  const lines = Buffer.from(signature, 'base64').toString('utf8').split('\n');
+  edit(lines);
+  return Buffer.from(lines.join('\n')).toString('base64');
+}
+
+/** The signature line of `lines` with one byte of its key id changed. */
+export function withOtherKeyId(signatureLine: string): string {
+  const bytes = Buffer.from(signatureLine, 'base64');
+  bytes[2] ^= 0x01;
+  return bytes.toString('base64');
 }
 
 export interface TarEntry {
@@ -139,6 +187,19 @@ export function installPerUser(): { installation: string; executable: string } {
   copyFileSync(programPath, executable);
   chmodSync(executable, 0o755);
   return { installation, executable };
+}
+
+/** Every entry under `folder` by its relative path: its kind, mode and the SHA-256 of its content or link target. */
+export function treeFingerprint(folder: string): Record<string, string> {
+  const entries: Record<string, string> = {};
+  for (const name of readdirSync(folder, { recursive: true, encoding: 'utf8' }).sort()) {
+    const path = join(folder, name);
+    const info = lstatSync(path);
+    const content = info.isSymbolicLink() ? Buffer.from(readlinkSync(path)) : info.isFile() ? readFileSync(path) : Buffer.alloc(0);
+    const kind = info.isSymbolicLink() ? 'link' : info.isDirectory() ? 'directory' : info.isFile() ? 'file' : 'other';
+    entries[name] = `${kind} ${(info.mode & 0o7777).toString(8)} ${createHash('sha256').update(content).digest('hex')}`;
+  }
+  return entries;
 }
 
 export interface UpdaterReply {

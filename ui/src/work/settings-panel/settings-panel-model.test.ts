@@ -39,6 +39,7 @@ describe('settings panel', () => {
   });
   afterEach(() => {
     vi.useRealTimers();
+    vi.restoreAllMocks();
     document.documentElement.removeAttribute('data-theme');
   });
 
@@ -144,10 +145,17 @@ describe('settings panel', () => {
   });
 
   describe('updates', () => {
+    beforeEach(() => void vi.spyOn(console, 'warn').mockImplementation(() => {}));
+
     it.each([
       ['an offer', async () => update, 'available', 'v0.8.7 可用'],
       ['nothing', async () => null, 'latest', '已是最新版本'],
-      ['a failure with a text', async () => Promise.reject(new Error('API 500')), 'error', 'API 500'],
+      [
+        'a failure naming the server',
+        async () => Promise.reject(new Error('Update check failed: Failed to connect to updates.example.com port 443')),
+        'error',
+        '检查更新失败',
+      ],
       ['a failure without a text', async () => Promise.reject(new Error('')), 'error', '检查更新失败'],
     ])('a check that finds %s', async (_name, check, status, message) => {
       const model = createSettingsPanelModel(deps({ updater: { check, downloadAndInstall: async () => {} } }));
@@ -180,7 +188,13 @@ describe('settings panel', () => {
 
     it.each([
       ['a second check that offers nothing shows latest', async () => null, async () => {}, 'latest', '已是最新版本'],
-      ['a refused signature shows its text', async () => update, async () => Promise.reject(new Error('signature refused')), 'error', 'signature refused'],
+      [
+        'a refusal naming a file shows only that it failed',
+        async () => update,
+        async () => Promise.reject(new Error('the installation at /home/someone/.local/plumwick-pet cannot be updated')),
+        'error',
+        '更新安装失败',
+      ],
       ['a failure without a text', async () => update, async () => Promise.reject(new Error('')), 'error', '更新安装失败'],
     ])('%s', async (_name, check, downloadAndInstall, status, message) => {
       const model = createSettingsPanelModel(deps({ updater: { check, downloadAndInstall } }));

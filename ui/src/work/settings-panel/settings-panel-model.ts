@@ -49,9 +49,12 @@ export interface SettingsPanelDeps {
   setTimeout(callback: () => void, ms: number): void;
 }
 
-const errorText = (error: unknown, fallback: string) => {
-  const text = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
-  return text || fallback;
+// The host's failure texts name files of the installation and addresses of
+// the update server, so the panel shows a fixed text and the details go to
+// the console.
+const failed = (error: unknown, shown: string) => {
+  console.warn(`${shown}:`, error instanceof Error ? error.message : error);
+  return shown;
 };
 
 /** A typed address the server client would refuse: it is kept but not used. */
@@ -169,7 +172,7 @@ export function createSettingsPanelModel(deps: SettingsPanelDeps) {
         if (offered) set({ updateStatus: 'available', updateMessage: `v${offered.version} 可用` });
         else set({ updateStatus: 'latest', updateMessage: '已是最新版本' });
       } catch (error) {
-        set({ updateStatus: 'error', updateMessage: errorText(error, '检查更新失败') });
+        set({ updateStatus: 'error', updateMessage: failed(error, '检查更新失败') });
       }
     },
 
@@ -187,7 +190,7 @@ export function createSettingsPanelModel(deps: SettingsPanelDeps) {
         });
         set({ updateMessage: '安装完成，即将重启...' });
       } catch (error) {
-        set({ updateStatus: 'error', updateMessage: errorText(error, '更新安装失败'), download: null });
+        set({ updateStatus: 'error', updateMessage: failed(error, '更新安装失败'), download: null });
       }
     },
   };
