@@ -15,12 +15,6 @@ interface Violation {
 
 const lesser: string[] = [];
 
-// Left open: the expanded mini bar shows its task count and, apart from it,
-// the unread count, while its label (fixed wording) names only the first, so
-// the visible numbers never stand together in the label.
-const KNOWN = [{ step: 'mini bar expanded', rule: 'label-content-name-mismatch' }];
-const known = (step: string, rule: string) => KNOWN.some((k) => k.step === step && k.rule === rule);
-
 async function axeViolations(page: Page): Promise<Violation[]> {
   // Evaluated, not added as a script tag, so the page's content policy does not stop it.
   if (!(await page.evaluate('typeof window.axe !== "undefined"'))) await page.evaluate(axe.source);
@@ -33,7 +27,7 @@ describe('axe-core over the pet states', () => {
   const session = usePetStates();
 
   afterAll(() => {
-    console.log(lesser.length ? `violations below serious, or known and left open:\n${lesser.join('\n')}` : 'no other violations');
+    console.log(lesser.length ? `violations below serious:\n${lesser.join('\n')}` : 'no other violations');
   });
 
   const cases = WALKS.flatMap((walk) => (['light', 'dark'] as Theme[]).map((theme) => [walk.login ?? 'signed out', theme, walk] as const));
@@ -47,7 +41,7 @@ describe('axe-core over the pet states', () => {
         await untilStill(page);
         for (const violation of await axeViolations(page)) {
           const line = `${who} ${theme} ${step.name}: ${violation.impact} ${violation.id} (${violation.help}) at ${violation.nodes.map((n) => n.target.join(' ')).join(', ')}`;
-          const isGrave = (violation.impact === 'serious' || violation.impact === 'critical') && !known(step.name, violation.id);
+          const isGrave = (violation.impact === 'serious' || violation.impact === 'critical');
           (isGrave ? grave : lesser).push(line);
         }
       }
