@@ -4,36 +4,22 @@
 import axe from 'axe-core';
 import type { Page } from 'playwright-core';
 import { afterAll, describe, expect, it } from 'vitest';
+import { AXE_PRESENT, AXE_RUN, describeViolation, isGrave, type AxeViolation } from './a11y/axe-run';
 import { openPet, untilStill, usePetStates, WALKS, type Theme } from './a11y/pet-states';
-
-interface Violation {
-  id: string;
-  impact: string | null;
-  help: string;
-  nodes: { target: string[] }[];
-}
 
 const lesser: string[] = [];
 
-// Left open: the expanded mini bar shows its task count and, apart from it,
-// the unread count, while its label (fixed wording) names only the first, so
-// the visible numbers never stand together in the label.
-const KNOWN = [{ step: 'mini bar expanded', rule: 'label-content-name-mismatch' }];
-const known = (step: string, rule: string) => KNOWN.some((k) => k.step === step && k.rule === rule);
-
-async function axeViolations(page: Page): Promise<Violation[]> {
+async function axeViolations(page: Page): Promise<AxeViolation[]> {
   // Evaluated, not added as a script tag, so the page's content policy does not stop it.
-  if (!(await page.evaluate('typeof window.axe !== "undefined"'))) await page.evaluate(axe.source);
-  return page.evaluate(`window.axe
-    .run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] }, resultTypes: ['violations'] })
-    .then((result) => result.violations.map((v) => ({ id: v.id, impact: v.impact, help: v.help, nodes: v.nodes.map((n) => ({ target: n.target })) })))`);
+  if (!(await page.evaluate(AXE_PRESENT))) await page.evaluate(axe.source);
+  return page.evaluate(AXE_RUN);
 }
 
 describe('axe-core over the pet states', () => {
   const session = usePetStates();
 
   afterAll(() => {
-    console.log(lesser.length ? `violations below serious, or known and left open:\n${lesser.join('\n')}` : 'no other violations');
+    console.log(lesser.length ? `violations below serious:\n${lesser.join('\n')}` : 'no other violations');
   });
 
   const cases = WALKS.flatMap((walk) => (['light', 'dark'] as Theme[]).map((theme) => [walk.login ?? 'signed out', theme, walk] as const));
@@ -46,14 +32,12 @@ describe('axe-core over the pet states', () => {
         await step.show(page);
         await untilStill(page);
         for (const violation of await axeViolations(page)) {
-          const line = `${who} ${theme} ${step.name}: ${violation.impact} ${violation.id} (${violation.help}) at ${violation.nodes.map((n) => n.target.join(' ')).join(', ')}`;
-          const isGrave = (violation.impact === 'serious' || violation.impact === 'critical') && !known(step.name, violation.id);
-          (isGrave ? grave : lesser).push(line);
+          (isGrave(violation) ? grave : lesser).push(describeViolation(`${who} ${theme} ${step.name}`, violation));
         }
       }
     } finally {
       await page.close();
     }
     expect(grave).toEqual([]);
-  }, 300_000);
+  }, 900_000);
 });

@@ -36,5 +36,5 @@ describe('text contrast over light and dark desktops', () => {
       await page.close();
     }
     expect(failing).toEqual([]);
-  }, 240_000);
+  }, 900_000);
 });

@@ -27,6 +27,36 @@ const MONITORS = [
   { index: 1, name: 'DP-1', width_phys: 2560, height_phys: 1440, width_css: 1707, height_css: 960, scale_factor: 1.5, is_primary: false },
 ];
 
+// A stored conversation whose cards stand in every state but executing
+// (a stored one reads back as failed); confirming its pending card while the
+// answer is held shows that one.
+const CHAT_WITH_CARDS = {
+  id: 'walk-chat',
+  title: '帮我把埋点任务标成完成',
+  updatedAt: Date.now() - 3_600_000,
+  messages: [
+    { id: 1, role: 'user', content: '帮我把埋点任务标成完成，顺便看看商城的任务' },
+    {
+      id: 2,
+      role: 'bot',
+      content: '好的，这几件事需要你确认：',
+      pendingActions: [
+        ['pending', '完成《公会战日志埋点》'],
+        ['done', '开始《商城订单幂等处理》'],
+        ['cancelled', '把《服务器扩容评估》转给林晓峰'],
+        ['failed', '完成《活动页性能优化》', '任务已被归档'],
+      ].map(([state, humanReadable, error]) => ({
+        id: `walk-${state}`,
+        toolName: 'update_task_status',
+        args: { taskId: 'walk' },
+        humanReadable,
+        state,
+        ...(error ? { error } : {}),
+      })),
+    },
+  ],
+};
+
 export interface PetStatesSession {
   server: ServerProcess;
   opened: BrowserOnSite;
@@ -61,6 +91,7 @@ export async function openPet(session: PetStatesSession, login: Login, theme: Th
     token = signedIn.token;
     const answer = await fetch(`${session.server.api}/users/${signedIn.userId}`, { headers: { Authorization: `Bearer ${token}` } });
     storage['pet-user'] = JSON.stringify({ state: { user: await answer.json() }, version: 0 });
+    storage[`pet-chat-convos:${signedIn.userId}`] = JSON.stringify([CHAT_WITH_CARDS]);
   }
   await installFakeHost(page, {
     'secret:get': token,
@@ -89,6 +120,19 @@ const tray = async (page: Page, action: string) => {
   await settle(page);
 };
 const script = (page: Page, text: string) => page.evaluate(text);
+
+/** Keeps the page's requests to `path` (below /api) unanswered for the rest of the page's life. */
+const hold = (page: Page, path: string) => page.route(`**/api${path}`, () => undefined);
+
+/** Answers the page's requests to `path` with `status` and `body` while `show` runs. */
+async function answering(page: Page, path: string, status: number, body: unknown, show: () => Promise<void>): Promise<void> {
+  await page.route(`**/api${path}`, (route) => route.fulfill({ status, contentType: 'application/json', body: JSON.stringify(body) }));
+  try {
+    await show();
+  } finally {
+    await page.unroute(`**/api${path}`);
+  }
+}
 
 /** Back to the bare pet: no panel, menu, bubble or cloud, pointer away. */
 async function bare(page: Page): Promise<void> {
@@ -179,8 +223,48 @@ const PET_STEPS: PetStep[] = [
     },
   },
   { name: 'chat panel', show: (page) => panel(page, 'chat', '[data-panel="chat"] textarea') },
+  {
+    name: 'chat history',
+    show: async (page) => {
+      await page.getByRole('button', { name: '历史对话' }).click();
+      await page.locator('.chat-history__open').first().waitFor();
+    },
+  },
+  {
+    name: 'chat with every card state',
+    show: async (page) => {
+      await page.locator('.chat-history__open').first().click();
+      await page.locator('.action-card[data-state="failed"]').waitFor();
+    },
+  },
+  {
+    name: 'chat card executing',
+    show: async (page) => {
+      await hold(page, '/pet/confirm-action');
+      await page.getByRole('button', { name: '✓ 确认执行' }).click();
+      await page.locator('.action-card[data-state="executing"]').waitFor();
+    },
+  },
   { name: 'briefing panel', show: (page) => panel(page, 'briefing', '[data-panel="briefing"] .panel__body > *') },
+  {
+    name: 'briefing empty',
+    show: (page) => answering(page, '/briefing/today', 200, { date: null, payload: null }, () => panel(page, 'briefing', '.briefing__note:not([role])')),
+  },
+  {
+    name: 'briefing failed',
+    show: (page) => answering(page, '/briefing/today', 500, { error: '简报服务暂不可用' }, () => panel(page, 'briefing', '.briefing__failed')),
+  },
   { name: 'check-in panel', show: async (page) => (await bare(page), await menuItem(page, '每日站会'), await page.locator('[data-panel="checkin"]').waitFor()) },
+  {
+    name: 'check-in done',
+    show: async (page) => {
+      const form = page.locator('[data-panel="checkin"]');
+      await form.getByLabel('昨天完成了什么？').fill('公会战匹配服务联调');
+      await form.getByLabel('今天打算做什么？').fill('日志埋点');
+      await form.getByRole('button', { name: /提交/ }).click();
+      await page.locator('.checkin--done').waitFor();
+    },
+  },
   { name: 'settings with two monitors', show: (page) => panel(page, 'settings', 'text=屏2') },
   {
     name: 'notice history',
@@ -192,8 +276,26 @@ const PET_STEPS: PetStep[] = [
       await settle(page);
     },
   },
-  { name: 'mini bar collapsed', show: async (page) => (await bare(page), await tray(page, 'mini'), await page.getByTestId('mini-bar').waitFor()) },
-  { name: 'mini bar expanded', show: async (page) => (await page.getByTestId('mini-bar').hover(), await settle(page)) },
+  {
+    name: 'notice history empty',
+    show: async (page) => {
+      await script(page, `window.__plumwickPet.history.setState({ entries: [] })`);
+      await page.locator('.history-panel__empty').waitFor();
+    },
+  },
+  {
+    name: 'mini bar collapsed',
+    show: async (page) => {
+      await bare(page);
+      await script(page, `window.__plumwickPet.history.getState().record({ id: 'walk-unread', text: '《商城订单幂等处理》已逾期 1 天', type: 'warn' })`);
+      await tray(page, 'mini');
+      await page.getByTestId('mini-bar').waitFor();
+    },
+  },
+  {
+    name: 'mini bar expanded with both counts',
+    show: async (page) => (await page.getByTestId('mini-bar').hover(), await page.locator('.mini-bar__unread').waitFor(), await settle(page)),
+  },
 ];
 
 export const WALKS: PetWalk[] = [
@@ -218,6 +320,15 @@ export const WALKS: PetWalk[] = [
       badge('syncing', Date.now() - 600_000),
       badge('stale', Date.now() - 2 * 86_400_000),
       badge('stale', null),
+      {
+        name: 'estimate row sending',
+        show: async (page) => {
+          await panel(page, 'tasks', '.estimate-row');
+          await hold(page, '/tasks/*/estimate-propose');
+          await page.locator('.estimate-row button').first().click();
+          await page.locator('.estimate-row button:disabled').first().waitFor();
+        },
+      },
     ],
   },
   {

@@ -3,6 +3,7 @@
 // do. A page in ordinary use never sets `navigator.webdriver`.
 import { sendThoughtCloud } from '../shared/signals';
 import { useConfirmBubbleStore } from '../bubbles/confirm-bubble-store';
+import { useNoticeHistory } from '../shared/stores/notice-history';
 import { useNoticeQueue } from '../shared/stores/notice-queue';
 import { usePetStateStore } from '../shared/stores/pet-state-store';
 import { useSyncStatus } from '../shared/stores/sync-status-store';
@@ -18,6 +19,7 @@ export function exposeStoresToAutomation(): void {
   if (typeof navigator === 'undefined' || navigator.webdriver !== true) return;
   window.__plumwickPet = {
     notices: useNoticeQueue,
+    history: useNoticeHistory,
     confirm: useConfirmBubbleStore,
     user: useUserStore,
     petState: usePetStateStore,
