@@ -63,7 +63,7 @@ async function singleScreen(server: ServerProcess, theme: 'light' | 'dark') {
         await shot(session, `shell-full-pet-${theme}`, { x: pet.x - 60, y: pet.y - 40, w: 340, h: 300 });
         await xdotool(desktop, 'click', '3');
         await sleep(500);
-        await shot(session, `shell-context-menu-${theme}`, { x: pet.x - 20, y: pet.y, w: 420, h: 420 });
+        await shot(session, `shell-context-menu-${theme}`, { x: pet.x - 20, y: pet.y, w: 420, h: 500 });
         await xdotool(desktop, 'key', 'Escape');
       }
       await emitTray(session.page, 'tasks');

@@ -60,7 +60,7 @@ describe('the my-tasks panel on the real program', () => {
     const open = (await serverTasks()).filter((task) => task.assigneeId === userId && task.status !== 'DONE');
     expect(await texts('.my-tasks__count')).toEqual([`${open.length}项`]);
     const titles = await page().execute<string[]>(
-      `const scroller = document.querySelector('.my-tasks__scroller');
+      `const scroller = document.querySelector('[data-testid="panel"] .panel__body');
        const seen = new Set();
        for (let top = 0; top <= scroller.scrollHeight; top += 100) {
          scroller.scrollTop = top;

@@ -98,8 +98,6 @@ async function myTasks(scene: Scene) {
   await input.click('.task-card__head');
   await panelShot(scene, 'tasks-member');
   await input.click('.task-card__head[aria-expanded="true"]');
-  await page.execute(`const list = document.querySelector('.my-tasks__scroller'); list.scrollTop = list.scrollHeight;`);
-  await sleep(300);
   await scrollPanel(scene, '.my-tasks');
   await panelShot(scene, 'tasks-titles');
   await steerRequests(page, 'estimate-propose', { hold: true });

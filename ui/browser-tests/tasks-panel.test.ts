@@ -134,6 +134,36 @@ describe('my-tasks panel in a real browser', () => {
     await page.close();
   });
 
+  it('in the task panel the list scrolls with the panel body alone, down to the last card and its buttons', async () => {
+    const member = await signedIn('wanghao');
+    const many = Array.from({ length: 40 }, (_, i): Task => ({
+      id: `panel-${i}`, title: `面板任务 ${i}`, status: 'TODO', taskType: 'TECH_BIZ', priority: 'P2', assigneeId: member.user.id, estimatedDays: 1,
+    }));
+    await open(member, many);
+    await lab(page, 'lab.showInPanel()');
+    await nextFrames(page);
+    const scrolling = () =>
+      page.evaluate(() =>
+        [...document.querySelectorAll<HTMLElement>('[data-testid="panel"] *')]
+          .filter((el) => /auto|scroll/.test(getComputedStyle(el).overflowY) && el.scrollHeight > el.clientHeight)
+          .map((el) => el.className),
+      );
+    expect(await scrolling()).toEqual(['panel__body']);
+
+    await page.locator('.panel__body').evaluate((body) => (body.scrollTop = body.scrollHeight));
+    await nextFrames(page);
+    const lastCard = page.locator('.task-card', { hasText: '面板任务 39' });
+    const [body, button] = await Promise.all([
+      page.locator('.panel__body').boundingBox(),
+      lastCard.locator('.task-card__actions button').first().boundingBox(),
+    ]);
+    expect(button!.y).toBeGreaterThanOrEqual(body!.y);
+    expect(button!.y + button!.height).toBeLessThanOrEqual(body!.y + body!.height);
+    await lastCard.locator('.task-card__actions button').first().click({ trial: true });
+    await page.locator('[data-testid="panel"]').screenshot({ path: `${SCREENSHOTS}tasks-in-panel-end.png` });
+    await page.close();
+  });
+
   it('5000 tasks: only the cards in view, the expanded card and the scroll kept across a rewrite, no render on pet-state writes', async () => {
     const member = await signedIn('zhaolei');
     const many = Array.from({ length: 5000 }, (_, i): Task => ({

@@ -1,4 +1,5 @@
 #include "channel/args.hpp"
+#include "commands/click_through_changed.hpp"
 #include "commands/command_context.hpp"
 #include "commands/commands.hpp"
 #include "core/application.hpp"
@@ -39,6 +40,7 @@ void add_update_pet_bounds(HandlerTable& table, CommandContext& context) {
         settings.pet_top.store(wrapping_sum(*y, origin.y));
         settings.pet_width.store(*w);
         settings.pet_height.store(*h);
+        click_through_changed(context.app);
         return Json(nullptr);
     });
 }

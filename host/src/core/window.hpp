@@ -33,6 +33,10 @@ public:
     // While set, every mouse event over the window goes to what lies below it.
     virtual Status set_ignore_cursor_events(bool ignore) = 0;
 
+    // The page reported a new pass-through mode or click rectangle; a backend
+    // whose input shape depends on them applies them now.
+    virtual void click_through_changed() = 0;
+
     // Draws the whole page afresh, for a backend whose web view keeps pixels
     // of page areas that turned transparent.
     virtual Status repaint() = 0;

@@ -33,8 +33,6 @@ InputRegion input_region(ClickThroughBy by, int32_t mode, bool ignoring, PetRect
     const auto known = static_cast<PassthroughMode>(mode);
     switch (by) {
     case ClickThroughBy::pointer_poll:
-        return ignoring ? kNothing : kWhole;
-    case ClickThroughBy::pointer_poll_keeping_pet:
         if (!ignoring) return kWhole;
         return known == PassthroughMode::follows_pet ? pet_in_window(pet, window_origin, window_size) : kNothing;
     case ClickThroughBy::input_region:

@@ -10,14 +10,14 @@ struct ClickThroughSettings;
 
 // How the pet window's click-through works on this desktop, chosen at start.
 enum class ClickThroughBy {
-    // X11: the pointer poll switches the window between all input and none.
+    // X11 (also through XWayland): the pointer poll has the window take all
+    // input while the pointer is over the pet rectangle; while it has the
+    // window ignore input and the window follows the pet, the window still
+    // takes input over that rectangle. So a press that comes before the next
+    // poll has seen the pointer arrive (a quick move and click, a loaded
+    // machine), or that the poll never sees (a Wayland compositor hides the
+    // pointer from X clients over a native window), reaches the page.
     pointer_poll,
-    // X11 under a Wayland compositor: as above, but while the window follows
-    // the pet and ignores input it keeps the pet rectangle. The compositor
-    // hides the pointer from X clients while it is over a native window, so
-    // the poll may never see it reach the pet; the rectangle lets the click
-    // through to the page anyway.
-    pointer_poll_keeping_pet,
     // A Wayland layer surface: the surface's input region alone decides and
     // the pointer is never polled.
     input_region,

@@ -123,7 +123,14 @@ TEST(PassthroughCommands, StoreTheModeAsGiven) {
         modes.push_back(rig.click_through.mode);
     }
     EXPECT_THAT(modes, ElementsAre(7, 1, INT32_MIN, 0, 2));
-    EXPECT_THAT(rig.app.pet.calls, IsEmpty()) << "the monitor's thread applies the mode";
+    // The monitor's thread switches the window; its input shape follows each report at once.
+    EXPECT_EQ(rig.app.pet.calls, std::vector<std::string>(5, "click_through_changed"));
+}
+
+TEST(UpdatePetBounds, TellsTheWindow) {
+    CommandRig rig;
+    EXPECT_EQ(rig.reply("update_pet_bounds", R"({"x":5,"y":6,"w":7,"h":8})"), "null");
+    EXPECT_THAT(rig.app.pet.calls, ElementsAre("click_through_changed"));
 }
 
 TEST(FullscreenCommands, AnswerTheCoveredStateAndStoreTheSuppression) {

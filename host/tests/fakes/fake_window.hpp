@@ -56,6 +56,7 @@ public:
         return record(ignore ? "ignore_cursor" : "take_cursor", true);
     }
     Status repaint() override { return record("repaint", true); }
+    void click_through_changed() override { calls.push_back("click_through_changed"); }
 
 private:
     Status record(std::string call, bool) {

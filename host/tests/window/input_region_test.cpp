@@ -39,14 +39,12 @@ TEST_P(InputRegionRule, GivesTheRegionForModeAndState) {
 INSTANTIATE_TEST_SUITE_P(
     Table, InputRegionRule,
     ::testing::Values(
-        // X11: all or nothing, whatever the mode.
+        // X11: all input while the poll has the window take it; while it has the window ignore input,
+        // the pet rectangle still takes presses in mode 1, so one ahead of the next poll reaches the page.
         RegionCase{"PollTakingInput", By::pointer_poll, 1, false, kWhole},
-        RegionCase{"PollIgnoringInFollowMode", By::pointer_poll, 1, true, kNothing},
-        // Under a Wayland compositor the pet stays clickable while the poll has the window ignore input.
-        RegionCase{"KeepingPetTakingInput", By::pointer_poll_keeping_pet, 1, false, kWhole},
-        RegionCase{"KeepingPetIgnoringInFollowMode", By::pointer_poll_keeping_pet, 1, true, kPetRegion},
-        RegionCase{"KeepingPetIgnoringInMode2", By::pointer_poll_keeping_pet, 2, true, kNothing},
-        RegionCase{"KeepingPetIgnoringInMode0", By::pointer_poll_keeping_pet, 0, true, kNothing},
+        RegionCase{"PollIgnoringInFollowMode", By::pointer_poll, 1, true, kPetRegion},
+        RegionCase{"PollIgnoringInMode2", By::pointer_poll, 2, true, kNothing},
+        RegionCase{"PollIgnoringInMode0", By::pointer_poll, 0, true, kNothing},
         // A layer surface: the mode alone, and being told to ignore wins.
         RegionCase{"SurfaceMode0", By::input_region, 0, false, kWhole},
         RegionCase{"SurfaceMode1", By::input_region, 1, false, kPetRegion},

@@ -15,7 +15,7 @@ export interface HistoryLab {
   write(entries: HistoryEntry[]): number;
 }
 
-const root = createRoot(document.getElementById('lab')!);
+const root = createRoot(document.getElementById('root')!);
 const nextPaint = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
 const lab: HistoryLab = {

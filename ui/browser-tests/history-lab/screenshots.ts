@@ -33,7 +33,7 @@ async function main() {
     for (const theme of ['light', 'dark'] as const) {
       for (const [name, entries] of [['full', ENTRIES], ['empty', []]] as [string, HistoryEntry[]][]) {
         await page.evaluate(([list, t]) => (window as unknown as LabWindow).historyLab.open(list, t), [entries, theme] as [HistoryEntry[], 'light' | 'dark']);
-        await page.locator('#lab').screenshot({ path: join(folder, `history-${name}-${theme}.png`) });
+        await page.locator('#root').screenshot({ path: join(folder, `history-${name}-${theme}.png`) });
       }
     }
   } finally {

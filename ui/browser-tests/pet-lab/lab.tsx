@@ -10,6 +10,7 @@ import { PetRenderer, type PetRendererProps } from '../../src/pet/PetRenderer';
 import type { PetStage } from '../../src/pet/spine-stage';
 import { startPetBehaviour } from '../../src/pet/behaviour/start-pet-behaviour';
 import { usePetStateStore } from '../../src/shared/stores/pet-state-store';
+import './lab.css';
 
 type ViewProps = Pick<PetRendererProps, 'width' | 'height' | 'anim'>;
 

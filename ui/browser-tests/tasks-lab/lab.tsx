@@ -1,5 +1,5 @@
-// A page with the to-estimate section and the my-tasks list as the task
-// panel shows them, wired to the page's real actions, with the stores, the
+// A page with the to-estimate section and the my-tasks list, alone or in the
+// shell's task panel, wired to the page's real actions, with the stores, the
 // notices, the refresh signal and the list's render count open to the test.
 import { Profiler, useState } from 'react';
 import { createRoot } from 'react-dom/client';
@@ -13,7 +13,10 @@ import { useTaskStore } from '../../src/shared/stores/task-store';
 import { useUserStore } from '../../src/shared/stores/user-store';
 import { applySavedTheme } from '../../src/shared/theme/apply-theme';
 import { MyTasksPanel, ToEstimateSection } from '../../src/work/tasks';
+import { PanelFrame } from '../../src/shell/PanelFrame';
+import { TaskPanelFrame } from '../../src/shell/TaskPanelFrame';
 import '../../src/shared/theme/theme.css';
+import '../../src/shell/shell.css';
 
 const notices: string[] = [];
 useNoticeQueue.subscribe((state, previous) => {
@@ -22,7 +25,8 @@ useNoticeQueue.subscribe((state, previous) => {
   }
 });
 
-let showPanel: (open: boolean) => void = () => {};
+type Shown = 'alone' | 'in-panel' | 'none';
+let show: (shown: Shown) => void = () => {};
 
 const tasksLab = {
   notices,
@@ -38,7 +42,9 @@ const tasksLab = {
   petBurst: (count: number) => {
     for (let i = 0; i < count; i++) usePetStateStore.getState().setInput(i % 2 === 0, i % 3 === 0, i);
   },
-  show: (open: boolean) => showPanel(open),
+  show: (open: boolean) => show(open ? 'alone' : 'none'),
+  /** The sections inside the shell's task panel, as the pet shows them. */
+  showInPanel: () => show('in-panel'),
   /** The offline cache, as the poller keeps it and a start of synchronisation reads it. */
   saveCache: (userId: string, tasks: Task[], at: number) => pageTaskCache.save(userId, tasks, at),
   showCached: (userId: string) => showCachedTasks(userId),
@@ -46,10 +52,19 @@ const tasksLab = {
 onRefreshTasks(() => tasksLab.refreshes++);
 (window as unknown as { tasksLab: typeof tasksLab }).tasksLab = tasksLab;
 
+const noHover = { onPointerEnter() {}, onPointerLeave() {} };
+
 function Lab() {
-  const [open, setOpen] = useState(true);
-  showPanel = setOpen;
-  if (!open) return null;
+  const [shown, setShown] = useState<Shown>('alone');
+  show = setShown;
+  if (shown === 'none') return null;
+  if (shown === 'in-panel') {
+    return (
+      <PanelFrame name="tasks" offset={{ x: 10, y: 10 }} hoverHandlers={noHover}>
+        <TaskPanelFrame />
+      </PanelFrame>
+    );
+  }
   return (
     <div className="lab-panel" style={{ width: 340, padding: 12, display: 'flex', flexDirection: 'column', gap: 8, background: 'var(--bg-primary)' }}>
       <ToEstimateSection />

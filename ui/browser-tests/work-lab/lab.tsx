@@ -6,6 +6,7 @@ import type { Feature, Task, User } from '../../src/shared/api/records';
 import { useTaskStore } from '../../src/shared/stores/task-store';
 import { useUserStore } from '../../src/shared/stores/user-store';
 import '../../src/shared/theme/theme.css';
+import './lab.css';
 import { GanttView } from '../../src/work/gantt/GanttView';
 import { ManagerOverview } from '../../src/work/manager/ManagerOverview';
 import type { OverviewApi } from '../../src/work/manager/overview-session';
@@ -30,7 +31,7 @@ export interface WorkLab {
   pressAll(): Promise<number>;
 }
 
-const root = createRoot(document.getElementById('lab')!);
+const root = createRoot(document.getElementById('root')!);
 
 const nextPaint = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 

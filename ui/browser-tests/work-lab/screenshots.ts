@@ -64,7 +64,7 @@ const TASKS: Task[] = [
 ];
 
 async function shoot(page: Page, file: string): Promise<void> {
-  const box = await page.$('#lab');
+  const box = await page.$('#root');
   await box!.screenshot({ path: file });
   console.log(file);
 }

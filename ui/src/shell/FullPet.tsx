@@ -116,7 +116,14 @@ export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
             {...hoverHandlers}
           />
           {quiet && (
-            <span className="pet-quiet-mark" data-testid="quiet-mark" title="免打扰中" aria-label="免打扰中">
+            // Under the bubble line, so a bubble's corner never covers it.
+            <span
+              className="pet-quiet-mark"
+              data-testid="quiet-mark"
+              title="免打扰中"
+              aria-label="免打扰中"
+              style={{ top: `calc(${BUBBLE_LINE * 100}% + 4px)` }}
+            >
               🔕
             </span>
           )}

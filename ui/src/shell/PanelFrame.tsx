@@ -1,5 +1,6 @@
 // One panel beside the pet: a bar on top that closes it, and its content.
-import type { ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
+import { PanelScroller } from '../shared/panel/panel-scroller';
 import { panelActions } from './app-actions';
 import { PanelErrorBoundary } from './PanelErrorBoundary';
 import type { Point } from './geometry';
@@ -23,6 +24,7 @@ export interface PanelFrameProps {
 }
 
 export function PanelFrame({ name, offset, hoverHandlers, children }: PanelFrameProps) {
+  const [body, setBody] = useState<HTMLDivElement | null>(null);
   return (
     <section
       className={`panel${FIXED_HEIGHT.has(name) ? ' panel--fixed' : ''}`}
@@ -35,8 +37,10 @@ export function PanelFrame({ name, offset, hoverHandlers, children }: PanelFrame
       <button type="button" className="panel__bar" title="关闭" aria-label="关闭" onClick={() => panelActions.close()}>
         <span className="panel__grip" />
       </button>
-      <div className="panel__body">
-        <PanelErrorBoundary key={name}>{children}</PanelErrorBoundary>
+      <div className="panel__body" ref={setBody}>
+        <PanelScroller.Provider value={body}>
+          <PanelErrorBoundary key={name}>{children}</PanelErrorBoundary>
+        </PanelScroller.Provider>
       </div>
     </section>
   );

@@ -55,7 +55,6 @@ ClickThroughBy click_through_for(DesktopKind kind) {
     case DesktopKind::wayland_with_layer_shell:
         return ClickThroughBy::input_region;
     case DesktopKind::wayland_through_xwayland:
-        return ClickThroughBy::pointer_poll_keeping_pet;
     case DesktopKind::x11:
         break;
     }

@@ -22,9 +22,6 @@ namespace {
 constexpr int kInitialWidth = 1920;
 constexpr int kInitialHeight = 1080;
 
-// How often a window whose input region follows the page's reports looks at them.
-constexpr unsigned kReportCheckMs = 50;
-
 int logical(int32_t physical, int scale) { return static_cast<int>(std::lround(double(physical) / scale)); }
 
 // The region in logical pixels, grown to whole pixels so that no physical pixel of the pet is lost.
@@ -66,7 +63,7 @@ PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, ClickThr
                                                                 page_console_to_stdout());
     build_window();
     connect_view_signals();
-    follow_reports();
+    follow_moves();
     report_crossings();
     webkit_web_view_load_uri(view_, page_.start_url.c_str());
     gtk_widget_show_all(window_);
@@ -75,7 +72,6 @@ PetWindow::PetWindow(WebKitWebContext* context, const PageSource& page, ClickThr
 
 PetWindow::~PetWindow() {
     if (repaint_restore_source_) g_source_remove(repaint_restore_source_);
-    if (report_timer_) g_source_remove(report_timer_);
     if (window_) {
         g_signal_handlers_disconnect_by_data(window_, this);
         gtk_widget_destroy(window_);
@@ -326,14 +322,16 @@ Size PetWindow::size() const {
             uint32_t(gtk_widget_get_allocated_height(window_) * scale)};
 }
 
+void PetWindow::click_through_changed() {
+    // Posted, not awaited: the page's command waits for nothing but its store.
+    post_to_main([this] { apply_input_shape(); });
+}
+
 void PetWindow::apply_input_shape() {
     if (!window_) return;
     const ClickThroughSettings& settings = click_through_.settings;
-    // X11 switches between all and nothing and needs no geometry.
-    const bool needs_area = click_through_.by != ClickThroughBy::pointer_poll;
     InputRegion wanted = input_region(click_through_.by, settings.mode.load(), ignores_cursor_,
-                                      PetRectangle::read(settings), needs_area ? origin() : Position{},
-                                      needs_area ? size() : Size{});
+                                      PetRectangle::read(settings), origin(), size());
     if (wanted != applied_region_) set_input_region(wanted);
 }
 
@@ -401,14 +399,14 @@ void PetWindow::restore_view_size() {
     gtk_widget_queue_resize(GTK_WIDGET(view_));
 }
 
-// Where the region depends on the pet rectangle and the mode, it follows
-// the page's reports, which arrive on the command thread.
-void PetWindow::follow_reports() {
-    if (click_through_.by == ClickThroughBy::pointer_poll) return;
-    report_timer_ = g_timeout_add(kReportCheckMs, +[](gpointer self) -> gboolean {
-        static_cast<PetWindow*>(self)->apply_input_shape();
-        return G_SOURCE_CONTINUE;
-    }, this);
+// The page's rectangle is in desktop coordinates and the input shape in the
+// window's, so a window that moved or changed size needs its shape again.
+void PetWindow::follow_moves() {
+    g_signal_connect_after(window_, "configure-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, PetWindow* self) -> gboolean {
+                               self->apply_input_shape();
+                               return FALSE;
+                           }),
+                           this);
 }
 
 // On a layer surface following the pet, the input region is the pet

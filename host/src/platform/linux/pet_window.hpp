@@ -66,6 +66,7 @@ public:
     Result<std::vector<MonitorDescription>> monitors() override;
     Status set_ignore_cursor_events(bool ignore) override;
     Status repaint() override;
+    void click_through_changed() override;
 
 private:
     void allow_sound_without_gesture();
@@ -74,7 +75,7 @@ private:
     void apply_input_shape();
     void restore_view_size();
     void set_input_region(const InputRegion& region);
-    void follow_reports();
+    void follow_moves();
     void report_crossings();
     bool is_layer_surface() const { return click_through_.by == ClickThroughBy::input_region; }
     // The window's area in desktop coordinates, physical pixels.
@@ -94,7 +95,6 @@ private:
     unsigned repaint_restore_source_ = 0;
     std::optional<InputRegion> applied_region_; // main loop only
     int layer_monitor_ = 0;                     // main loop only: the output of a layer surface
-    unsigned report_timer_ = 0;
 };
 
 } // namespace plumwick::linux_shell

@@ -40,6 +40,8 @@ public:
     Status set_ignore_cursor_events(bool ignore) override;
     // WebView2 composes transparent areas correctly: nothing to repaint.
     Status repaint() override { return success(); }
+    // The window's style alone lets clicks through, switched by the pointer poll.
+    void click_through_changed() override {}
 
     // The extended style with the click-through bits for `ignore`: layered
     // and transparent are set and cleared together, because a transparent
