@@ -13,7 +13,7 @@ import { integrityCheck, localStorageFiles, plantItem, readItems } from './local
 import { OLD_VERSION, type PerUserInstallation } from './per-user-installation';
 import { checkConversation, SAVED_AFTER_MS, SettingHistory, type StoredMessage } from './saved-changes';
 import { seededRandom, type Random } from './seeded-random';
-import { finishUpdate, startUpdate, updateToTheEnd } from './update-in-progress';
+import { finishUpdate, startUpdate, updateToTheEnd, type UpdateServing } from './update-in-progress';
 import { MODE_KEY, PET_SHOWN, SETTINGS, Workload, type WorkloadRecord } from './workload';
 
 export type KillTarget = 'host' | 'tree' | 'web';
@@ -29,7 +29,7 @@ export interface CrashLoopOptions {
    * updater's test server offering it 0.8.7); `updates` iterations start that
    * update before their kill. Without it the test build runs where it was built.
    */
-  installation?: { installed: PerUserInstallation; updates: number };
+  installation?: { installed: PerUserInstallation; serving: UpdateServing; updates: number };
   log(line: string): void;
 }
 
@@ -190,7 +190,7 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
     await workload.run(workloadMs, { toggleAutostart });
     if (plant) await session.builtin('secret:remove', { name: TOKEN_KEY });
 
-    const updating = update ? await startUpdate(session, random) : undefined;
+    const updating = update ? await startUpdate(session, update.serving, random) : undefined;
 
     const tree = processTree(program.pid);
     const killAt = Date.now();
@@ -209,6 +209,10 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
       if (update && updating) {
         const outcome = await finishUpdate(update.installed, { ...updating, endedFirst, killed: new Set(tree) });
         if (outcome.problem) problem(outcome.problem);
+        update.serving.offer(false);
+        // Offered an update, the page (the killed one or the launched one) may show its notice, which brings
+        // the full pet: a mode the driver did not set, allowed as a later one.
+        settings.wrote(MODE_KEY, 'full', Date.now());
         report.updates.iterations++;
         report.updates.outcomes[outcome.name] = (report.updates.outcomes[outcome.name] ?? 0) + 1;
         options.log(`  update: ${outcome.name}`);
@@ -239,7 +243,7 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
     report.updates.sparesAfterLoop = installation.installed.spares();
     if (report.updates.sparesAfterLoop.length > 1)
       problemsOf(options.iterations)(`more than one spare beside the installation: ${report.updates.sparesAfterLoop.join(', ')}`);
-    report.updates.nextUpdate = await updateToTheEnd(session, installation.installed, executable);
+    report.updates.nextUpdate = await updateToTheEnd(session, installation.installed, installation.serving, executable);
   }
   return report;
 }

@@ -8,7 +8,7 @@
 import type { Session } from '../harness/session';
 import { sleep, waitFor } from '../harness/processes';
 import { alive, processTree } from '../harness/cost';
-import { sign, startUpdateServer, updatePath, updaterCall } from '../harness/updater-fixture';
+import { sign, startUpdateServer, updatePath, updaterCall, type UpdaterReply } from '../harness/updater-fixture';
 import { NEW_VERSION, OLD_VERSION, programsRunning, type PerUserInstallation } from './per-user-installation';
 import type { Random } from './seeded-random';
 
@@ -18,28 +18,35 @@ const DOWNLOAD_MS = 3000;
 const LONGEST_LEAD_MS = 6000;
 
 export interface UpdateServing {
+  /** Offer 0.8.7 to every check, or answer that there is no update (204). */
+  offer(on: boolean): void;
   stop(): Promise<void>;
 }
 
 export async function serveUpdate(installed: PerUserInstallation): Promise<UpdateServing> {
   const server = await startUpdateServer();
   server.route(PACKAGE_PATH, { status: 200, body: installed.newPackage, throttleMs: DOWNLOAD_MS });
-  server.route(updatePath, {
-    status: 200,
-    body: JSON.stringify({
-      version: NEW_VERSION,
-      notes: 'crash loop',
-      pub_date: '2026-12-01T08:00:00Z',
-      platforms: { 'linux-x86_64': { url: server.url(PACKAGE_PATH), signature: await sign(installed.newPackage) } },
-    }),
+  const manifest = JSON.stringify({
+    version: NEW_VERSION,
+    notes: 'crash loop',
+    pub_date: '2026-12-01T08:00:00Z',
+    platforms: { 'linux-x86_64': { url: server.url(PACKAGE_PATH), signature: await sign(installed.newPackage) } },
   });
-  return { stop: () => server.stop() };
+  // The page checks by itself 15 s after a start and shows what it finds; only update iterations are offered one.
+  const offer = (on: boolean) => server.route(updatePath, on ? { status: 200, body: manifest } : { status: 204 });
+  offer(false);
+  return { offer, stop: () => server.stop() };
 }
 
 /** Asks the program for the offered update; its handle, or why there is none. */
 async function offeredUpdate(session: Session): Promise<number | string> {
-  const found = await updaterCall(session.page, 'updater:check');
-  const id = (found?.value as { id?: number } | null | undefined)?.id;
+  let found: UpdaterReply | null = null;
+  // The page's own check may be under way: one check at a time.
+  await waitFor('an update check of our own', async () => {
+    found = await updaterCall(session.page, 'updater:check');
+    return !found?.error?.includes('already running');
+  }, 30_000).catch(() => {});
+  const id = ((found as UpdaterReply | null)?.value as { id?: number } | null | undefined)?.id;
   return id ?? `the update check found no update: ${JSON.stringify(found)}`;
 }
 
@@ -48,8 +55,9 @@ export interface UpdateStarted {
   problem?: string;
 }
 
-/** Starts the update in the running program and waits a random time before the kill. */
-export async function startUpdate(session: Session, random: Random): Promise<UpdateStarted> {
+/** Offers the update, starts it in the running program and waits a random time before the kill. */
+export async function startUpdate(session: Session, serving: UpdateServing, random: Random): Promise<UpdateStarted> {
+  serving.offer(true);
   const id = await offeredUpdate(session);
   if (typeof id === 'string') return { leadMs: 0, problem: id };
   // Answered at once: the install goes on in the program.
@@ -79,6 +87,8 @@ function signal(pid: number, name: NodeJS.Signals): void {
 export interface UpdateOutcome {
   /** What the installation held after the kill and whether the waiting start ran it, as counted in the report. */
   name: string;
+  /** The waiting start ran the program after the kill (it then lives on its own for a while). */
+  launched: boolean;
   problem?: string;
 }
 
@@ -87,20 +97,30 @@ export async function finishUpdate(
   installed: PerUserInstallation,
   started: UpdateStarted & { endedFirst: boolean; killed: ReadonlySet<number> },
 ): Promise<UpdateOutcome> {
-  if (started.problem) return { name: 'not started', problem: started.problem };
+  if (started.problem) return { name: 'not started', launched: false, problem: started.problem };
   const launched = programsRunning(installed.executable, started.killed);
   const holds = installed.holds();
   await stopPrograms(launched);
   const name = `${started.endedFirst ? 'installed before the kill' : 'killed'}: holds ${holds}${launched.length ? ', launched' : ''}`;
-  if (holds !== OLD_VERSION && holds !== NEW_VERSION) return { name, problem: `the installation holds ${holds}` };
+  const outcome = { name, launched: launched.length > 0 };
+  if (holds !== OLD_VERSION && holds !== NEW_VERSION) return { ...outcome, problem: `the installation holds ${holds}` };
   if (started.endedFirst && (holds !== NEW_VERSION || !launched.length))
-    return { name, problem: `the program ended for the update, but the installation holds ${holds} and ${launched.length} programs started` };
-  return { name };
+    return {
+      ...outcome,
+      problem: `the program ended for the update, but the installation holds ${holds} and ${launched.length} programs started`,
+    };
+  return outcome;
 }
 
 /** One update from 0.8.6 through to the new version running; "succeeded" or what went wrong. */
-export async function updateToTheEnd(session: Session, installed: PerUserInstallation, executable: string): Promise<string> {
+export async function updateToTheEnd(
+  session: Session,
+  installed: PerUserInstallation,
+  serving: UpdateServing,
+  executable: string,
+): Promise<string> {
   if (installed.holds() !== OLD_VERSION) await installed.reset();
+  serving.offer(true);
   const program = await session.startProgram({ executable });
   const id = await offeredUpdate(session);
   if (typeof id === 'string') return id;

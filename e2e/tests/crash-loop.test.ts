@@ -4,7 +4,7 @@ import { filesHolding } from '../harness/files-holding';
 import { localStorageFiles } from '../crash-loop/local-storage-file';
 import { installPerUserWithCmake, type PerUserInstallation } from '../crash-loop/per-user-installation';
 import { formatReport } from '../crash-loop/report';
-import { serveUpdate } from '../crash-loop/update-in-progress';
+import { serveUpdate, type UpdateServing } from '../crash-loop/update-in-progress';
 import { useSession } from '../harness/session';
 import { startSecretService } from '../harness/signed-in-pet';
 
@@ -20,12 +20,13 @@ describe('the crash loop', () => {
   const session = useSession({ desktop: { windowManager: true }, server: {}, program: false });
 
   let installed: PerUserInstallation;
+  let serving: UpdateServing;
 
   beforeAll(async () => {
     startSecretService(session.spawn);
     installed = await installPerUserWithCmake();
     session.onTeardown(() => installed.remove());
-    const serving = await serveUpdate(installed);
+    serving = await serveUpdate(installed);
     session.onTeardown(() => serving.stop());
   });
 
@@ -35,7 +36,7 @@ describe('the crash loop', () => {
       seed,
       iterations,
       tokenPlants: Math.max(1, Math.round(iterations / 10)),
-      installation: { installed, updates },
+      installation: { installed, serving, updates },
       log: (line) => console.log(line),
     });
     console.log(formatReport(report));
