@@ -240,9 +240,12 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
   }
   await session.startProgram({ page: false, executable }).then((program) => program.stop());
   if (installation) {
-    report.updates.sparesAfterLoop = installation.installed.spares();
-    if (report.updates.sparesAfterLoop.length > 1)
-      problemsOf(options.iterations)(`more than one spare beside the installation: ${report.updates.sparesAfterLoop.join(', ')}`);
+    // A kill while the package is unpacked leaves one folder and its download beside it; never more.
+    const spares = (report.updates.sparesAfterLoop = installation.installed.spares());
+    const folders = spares.filter((name) => name.startsWith('.plumwick-pet.update-'));
+    const downloads = spares.filter((name) => name.startsWith('.plumwick-pet.download-'));
+    if (folders.length > 1 || downloads.length > 1 || folders.length + downloads.length < spares.length)
+      problemsOf(options.iterations)(`more than one spare folder or download beside the installation: ${spares.join(', ')}`);
     report.updates.nextUpdate = await updateToTheEnd(session, installation.installed, installation.serving, executable);
   }
   return report;
