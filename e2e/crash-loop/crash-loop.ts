@@ -2,8 +2,7 @@
 // running the saving workload for a random 0-8 s and killing the host alone,
 // the whole process tree at once or only the web process; after every kill
 // the pass rules are checked and any broken one is noted.
-import { readFileSync } from 'node:fs';
-import { comm, processTree } from '../harness/cost';
+import { alive, comm, processTree } from '../harness/cost';
 import { sleep, waitFor } from '../harness/processes';
 import type { Session } from '../harness/session';
 import { signIn } from '../harness/signed-in-pet';
@@ -11,8 +10,10 @@ import { killWebProcess, reattachPage } from '../harness/web-process';
 import { programPath } from '../harness/program';
 import { entryProblems, hasEntry, temporaries } from './autostart-entries';
 import { integrityCheck, localStorageFiles, plantItem, readItems } from './local-storage-file';
+import { OLD_VERSION, type PerUserInstallation } from './per-user-installation';
 import { checkConversation, SAVED_AFTER_MS, SettingHistory, type StoredMessage } from './saved-changes';
 import { seededRandom, type Random } from './seeded-random';
+import { finishUpdate, startUpdate, updateToTheEnd, type UpdateServing } from './update-in-progress';
 import { MODE_KEY, PET_SHOWN, SETTINGS, Workload, type WorkloadRecord } from './workload';
 
 export type KillTarget = 'host' | 'tree' | 'web';
@@ -23,6 +24,12 @@ export interface CrashLoopOptions {
   iterations: number;
   /** How many iterations plant the token in local storage before a kill during start-up. */
   tokenPlants: number;
+  /**
+   * The per-user installation every iteration runs the program from (the
+   * updater's test server offering it 0.8.7); `updates` iterations start that
+   * update before their kill. Without it the test build runs where it was built.
+   */
+  installation?: { installed: PerUserInstallation; serving: UpdateServing; updates: number };
   log(line: string): void;
 }
 
@@ -43,16 +50,9 @@ export interface CrashLoopReport {
   autostart: { iterations: number; toggles: number; entry: number; none: number };
   /** From killing the web process to the pet shown again, signed in. */
   recoveryMs: number[];
+  /** What the installation held after each kill during an update, counted; what was left beside it; the update after the loop. */
+  updates: { iterations: number; outcomes: Record<string, number>; sparesAfterLoop: string[]; nextUpdate: string };
   problems: string[];
-}
-
-function alive(pid: number): boolean {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return stat.slice(stat.lastIndexOf(')') + 2)[0] !== 'Z';
-  } catch {
-    return false;
-  }
 }
 
 function pickTarget(random: Random): KillTarget {
@@ -78,8 +78,11 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
     tokens: { planted: 0, lost: 0, inSecretStoreOnly: 0 },
     autostart: { iterations: 0, toggles: 0, entry: 0, none: 0 },
     recoveryMs: [],
+    updates: { iterations: 0, outcomes: {}, sparesAfterLoop: [], nextUpdate: 'not tried' },
     problems: [],
   };
+  const installation = options.installation;
+  const executable = installation?.installed.executable ?? programPath;
   const dataHome = session.desktop.env.XDG_DATA_HOME!;
   const configHome = session.desktop.env.XDG_CONFIG_HOME!;
   const login = 'wanghao';
@@ -97,6 +100,10 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
   const plants = new Set<number>();
   while (plants.size < Math.min(options.tokenPlants, Math.floor((options.iterations - 2) / 3)))
     plants.add(1 + 3 * random.int(0, Math.floor((options.iterations - 3) / 3)));
+  // Update iterations: neither a planting one nor the start-up kill after it.
+  const free = [...Array(options.iterations).keys()].filter((i) => !plants.has(i) && !plants.has(i - 1));
+  const updates = new Set<number>();
+  while (updates.size < Math.min(installation?.updates ?? 0, free.length)) updates.add(random.pick(free));
   let startupKill = false;
   let tokenPlanted = false;
   let signedIn = false;
@@ -135,7 +142,7 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
     if (startupKill) {
       // The token planted in local storage, the secret store emptied: kill while the page moves it.
       const target = random.next() < 0.5 ? 'host' : 'tree';
-      const program = await session.startProgram({ page: false });
+      const program = await session.startProgram({ page: false, executable });
       await sleep(random.int(0, 2500));
       const tree = processTree(program.pid);
       await kill(program.pid, target);
@@ -147,14 +154,20 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
     }
 
     const plant = plants.has(i);
+    const update = installation && updates.has(i) ? installation : undefined;
     // A planting iteration empties the secret store before its kill; a new page
-    // started meanwhile (after a web-process kill) would rightly sign out.
-    const target = plant ? (random.next() < 0.5 ? 'host' : 'tree') : pickTarget(random);
+    // started meanwhile (after a web-process kill) would rightly sign out. An
+    // update goes on when only the web process ends.
+    const target = plant || update ? (random.next() < 0.5 ? 'host' : 'tree') : pickTarget(random);
     const workloadMs = random.int(0, 8000);
     const toggleAutostart = random.next() < 0.4;
-    options.log(`${i}: workload ${workloadMs} ms, kill ${target}${plant ? ', token planted' : ''}${toggleAutostart ? ', start at login toggled' : ''}`);
+    options.log(
+      `${i}: workload ${workloadMs} ms, kill ${target}${plant ? ', token planted' : ''}${update ? ', update in progress' : ''}${toggleAutostart ? ', start at login toggled' : ''}`,
+    );
 
-    const program = await session.startProgram();
+    // Each update starts from 0.8.6, so that a tree mixing the two versions shows.
+    if (update && update.installed.holds() !== OLD_VERSION) await update.installed.reset();
+    const program = await session.startProgram({ executable });
     const shown = signedIn && (await waitFor('the pet', () => petShown(session), 30_000).catch(() => false));
     if (!signedIn || !shown) {
       if (signedIn) problem(`the pet did not come back signed in: ${await whatShows(session)}`);
@@ -177,6 +190,8 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
     await workload.run(workloadMs, { toggleAutostart });
     if (plant) await session.builtin('secret:remove', { name: TOKEN_KEY });
 
+    const updating = update ? await startUpdate(session, update.serving, random) : undefined;
+
     const tree = processTree(program.pid);
     const killAt = Date.now();
     report.kills[target]++;
@@ -188,12 +203,24 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
       else problem('the pet did not come back after the web process ended');
       await program.stop();
     } else {
+      const endedFirst = program.process.child.exitCode !== null;
       await kill(program.pid, target);
       await expectTreeGone(program.pid, tree, problem);
+      if (update && updating) {
+        const outcome = await finishUpdate(update.installed, { ...updating, endedFirst, killed: new Set(tree) });
+        if (outcome.problem) problem(outcome.problem);
+        update.serving.offer(false);
+        // Offered an update, the page (the killed one or the launched one) may show its notice, which brings
+        // the full pet: a mode the driver did not set, allowed as a later one.
+        settings.wrote(MODE_KEY, 'full', Date.now());
+        report.updates.iterations++;
+        report.updates.outcomes[outcome.name] = (report.updates.outcomes[outcome.name] ?? 0) + 1;
+        options.log(`  update: ${outcome.name}`);
+      }
     }
     last = { record: workload.record, killAt, mark };
     if (toggleAutostart) {
-      (await entryProblems(configHome, programPath)).forEach(problem);
+      (await entryProblems(configHome, executable)).forEach(problem);
       report.autostart.iterations++;
       report.autostart.toggles += workload.record.autostartToggles;
       if (hasEntry(configHome)) report.autostart.entry++;
@@ -211,7 +238,16 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
       }
     }
   }
-  await session.startProgram({ page: false }).then((program) => program.stop());
+  await session.startProgram({ page: false, executable }).then((program) => program.stop());
+  if (installation) {
+    // A kill while the package is unpacked leaves one folder and its download beside it; never more.
+    const spares = (report.updates.sparesAfterLoop = installation.installed.spares());
+    const folders = spares.filter((name) => name.startsWith('.plumwick-pet.update-'));
+    const downloads = spares.filter((name) => name.startsWith('.plumwick-pet.download-'));
+    if (folders.length > 1 || downloads.length > 1 || folders.length + downloads.length < spares.length)
+      problemsOf(options.iterations)(`more than one spare folder or download beside the installation: ${spares.join(', ')}`);
+    report.updates.nextUpdate = await updateToTheEnd(session, installation.installed, installation.serving, executable);
+  }
   return report;
 }
 

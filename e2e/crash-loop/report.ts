@@ -7,7 +7,7 @@ const median = (values: number[]) => {
 };
 
 export function formatReport(report: CrashLoopReport): string {
-  const { kills, tokens, integrity } = report;
+  const { kills, tokens, integrity, updates } = report;
   return [
     `crash loop: seed ${report.seed}, ${report.iterations} iterations`,
     `kills: host ${kills.host}, whole tree ${kills.tree}, web process ${kills.web}, during start-up ${report.startupKills}`,
@@ -19,6 +19,12 @@ export function formatReport(report: CrashLoopReport): string {
     report.recoveryMs.length
       ? `web-process recovery: median ${median(report.recoveryMs)} ms, max ${Math.max(...report.recoveryMs)} ms (${report.recoveryMs.length} kills)`
       : 'web-process recovery: no web process killed',
+    `updates: ${updates.iterations} iterations; after the kill: ${
+      Object.entries(updates.outcomes)
+        .map(([outcome, count]) => `${outcome} ${count}`)
+        .join(', ') || 'none'
+    }`,
+    `beside the installation after the loop: ${updates.sparesAfterLoop.length} (${updates.sparesAfterLoop.join(', ')}); the next update: ${updates.nextUpdate}`,
     `problems: ${report.problems.length}`,
     ...report.problems.map((problem) => `  ${problem}`),
     ...integrity.failed.map((failure) => `  ${failure}`),

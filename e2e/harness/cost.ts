@@ -45,6 +45,16 @@ export function comm(pid: number): string {
   }
 }
 
+/** Whether the process runs (a zombie does not). */
+export function alive(pid: number): boolean {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2)[0] !== 'Z';
+  } catch {
+    return false;
+  }
+}
+
 /** Proportional set size in KiB (0 when the process is gone). */
 export function pssKiB(pid: number): number {
   try {

@@ -6,6 +6,7 @@
 // and the program installed per user in a folder of its own.
 import { createHash } from 'node:crypto';
 import { copyFileSync, chmodSync, lstatSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, writeFileSync } from 'node:fs';
+import type { ServerResponse } from 'node:http';
 import { createServer, type Server } from 'node:https';
 import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -26,6 +27,24 @@ export interface Reply {
   cutShort?: boolean;
   /** Sent as the Location header. */
   location?: string;
+  /** Send the body in pieces spread over this many milliseconds, as a slow link would. */
+  throttleMs?: number;
+}
+
+const THROTTLE_PIECES = 30;
+
+/** Writes `body` in pieces over `ms`; stops when the connection ends. */
+function sendSlowly(response: ServerResponse, body: Buffer, ms: number): void {
+  const size = Math.ceil(body.length / THROTTLE_PIECES);
+  let sent = 0;
+  const next = () => {
+    if (response.destroyed) return;
+    const piece = body.subarray(sent, sent + size);
+    sent += piece.length;
+    if (sent >= body.length) response.end(piece);
+    else response.write(piece, () => setTimeout(next, ms / THROTTLE_PIECES));
+  };
+  next();
 }
 
 export interface UpdateServer {
@@ -61,6 +80,12 @@ export async function startUpdateServer(
         const body = Buffer.from(reply.body ?? '');
         response.writeHead(reply.status, { 'Content-Length': body.length });
         response.write(body.subarray(0, body.length / 2), () => response.destroy());
+        return;
+      }
+      if (reply.throttleMs) {
+        const body = Buffer.from(reply.body ?? '');
+        response.writeHead(reply.status, { 'Content-Length': body.length });
+        sendSlowly(response, body, reply.throttleMs);
         return;
       }
       response.writeHead(reply.status, reply.location ? { Location: reply.location } : {});

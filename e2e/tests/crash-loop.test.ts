@@ -2,20 +2,33 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { runCrashLoop } from '../crash-loop/crash-loop';
 import { filesHolding } from '../harness/files-holding';
 import { localStorageFiles } from '../crash-loop/local-storage-file';
+import { installPerUserWithCmake, type PerUserInstallation } from '../crash-loop/per-user-installation';
 import { formatReport } from '../crash-loop/report';
+import { serveUpdate, type UpdateServing } from '../crash-loop/update-in-progress';
 import { useSession } from '../harness/session';
 import { startSecretService } from '../harness/signed-in-pet';
 
 // CRASH_LOOP_ITERATIONS and CRASH_LOOP_SEED (a number, or `random`) choose
-// the run; `npm run crash-loop` runs 200 iterations.
+// the run, CRASH_LOOP_UPDATES how many iterations kill during an update (15 %
+// unless told); `npm run crash-loop` runs 200 iterations.
 const iterations = Number(process.env.CRASH_LOOP_ITERATIONS ?? 20);
+const updates = Number(process.env.CRASH_LOOP_UPDATES ?? Math.round(iterations * 0.15));
 const seedSetting = process.env.CRASH_LOOP_SEED ?? '20261216';
 const seed = seedSetting === 'random' ? Math.floor(Math.random() * 2 ** 31) : Number(seedSetting);
 
 describe('the crash loop', () => {
   const session = useSession({ desktop: { windowManager: true }, server: {}, program: false });
 
-  beforeAll(() => void startSecretService(session.spawn));
+  let installed: PerUserInstallation;
+  let serving: UpdateServing;
+
+  beforeAll(async () => {
+    startSecretService(session.spawn);
+    installed = await installPerUserWithCmake();
+    session.onTeardown(() => installed.remove());
+    serving = await serveUpdate(installed);
+    session.onTeardown(() => serving.stop());
+  });
 
   it(`loses nothing saved through ${iterations} kills (seed ${seed})`, async () => {
     console.log(`crash loop seed ${seed}`);
@@ -23,6 +36,7 @@ describe('the crash loop', () => {
       seed,
       iterations,
       tokenPlants: Math.max(1, Math.round(iterations / 10)),
+      installation: { installed, serving, updates },
       log: (line) => console.log(line),
     });
     console.log(formatReport(report));
@@ -30,6 +44,7 @@ describe('the crash loop', () => {
     expect(report.integrity.failed).toEqual([]);
     expect(report.tokens.lost).toBe(0);
     expect(report.found).toBe(report.saved);
+    expect(report.updates.nextUpdate).toBe('succeeded');
   }, iterations * 90_000);
 
   // After many signed-in runs: the server's answers (the user's task titles

@@ -305,8 +305,12 @@ describe('a day in the life of the pet', () => {
 
     await waitForPolls(2);
     await session.server.restart();
-    await waitFor('the event stream connected again', () =>
-      loggedRequests(session.server.output()).some((request) => request.url.startsWith('/api/pet/events?')),
+    // The page retries the stream with a doubling delay (up to 30 s); a slow
+    // restart can fall just after one try, so the next may be 30 s away.
+    await waitFor(
+      'the event stream connected again',
+      () => loggedRequests(session.server.output()).some((request) => request.url.startsWith('/api/pet/events?')),
+      60_000,
     );
     await waitForPolls(1);
     const said = await noticeTexts();

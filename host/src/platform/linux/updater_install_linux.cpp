@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 namespace plumwick::linux_shell {
 
@@ -39,6 +41,23 @@ public:
 private:
     fs::path folder_;
 };
+
+// The names an update gives its download and its unpacked folder beside the installation.
+std::string download_prefix(const fs::path& installation) { return "." + installation.filename().string() + ".download-"; }
+std::string update_prefix(const fs::path& installation) { return "." + installation.filename().string() + ".update-"; }
+
+// The downloads and folders that updates cut short left beside the installation.
+void remove_leftovers(const fs::path& installation) {
+    const std::string prefixes[] = {download_prefix(installation), update_prefix(installation)};
+    std::vector<fs::path> left;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(installation.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        for (const auto& prefix : prefixes)
+            if (name.starts_with(prefix)) left.push_back(entry.path());
+    }
+    for (const auto& path : left) fs::remove_all(path, error);
+}
 
 // The first line of the package's version file, if it has one.
 std::optional<std::string> named_version(const fs::path& unpacked) {
@@ -66,12 +85,36 @@ Result<fs::path> replaceable_installation(const fs::path& executable) {
 TarballInstaller::TarballInstaller(fs::path executable, ProgramStarter& starter)
     : executable_(std::move(executable)), starter_(starter) {}
 
+TarballInstaller::~TarballInstaller() {
+    if (lock_ >= 0) close(lock_);
+}
+
+Status TarballInstaller::own_updates_beside(const fs::path& installation) {
+    if (lock_ < 0) {
+        const int folder = open(installation.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            return cannot_update(installation, "cannot open " + installation.parent_path().string() + " (" +
+                                                   std::strerror(errno) + ")");
+        if (flock(folder, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            close(folder);
+            if (error == EWOULDBLOCK) return cannot_update(installation, "another copy of the program is updating it");
+            return cannot_update(installation, std::string("cannot lock the folder holding it (") + std::strerror(error) + ")");
+        }
+        lock_ = folder;
+    }
+    // Holding the lock, this program is the only one updating: whatever an
+    // update left here was left by one that ended before finishing.
+    remove_leftovers(installation);
+    return success();
+}
+
 Result<fs::path> TarballInstaller::new_package_file() {
     auto installation = replaceable_installation(executable_);
     if (!installation) return installation.error();
+    if (Status owned = own_updates_beside(*installation); !owned) return owned.error();
     // Beside the installation: on its file system and writable by this user alone.
-    std::string pattern =
-        (installation->parent_path() / ("." + installation->filename().string() + ".download-XXXXXX")).string();
+    std::string pattern = (installation->parent_path() / (download_prefix(*installation) + "XXXXXX")).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return cannot_update(*installation, std::string("no room beside it: ") + std::strerror(errno));
     close(fd);
@@ -82,8 +125,7 @@ Status TarballInstaller::install(const fs::path& package, const updater::SemVer&
     auto installation = replaceable_installation(executable_);
     if (!installation) return installation.error();
 
-    std::string pattern = (installation->parent_path() / ("." + installation->filename().string() + ".update-XXXXXX"))
-                              .string();
+    std::string pattern = (installation->parent_path() / (update_prefix(*installation) + "XXXXXX")).string();
     if (!mkdtemp(pattern.data())) return cannot_update(*installation, std::string("no room beside it: ") + std::strerror(errno));
     const fs::path staging = pattern;
     FolderGuard remove_staging(staging);

@@ -23,17 +23,33 @@ inline constexpr std::string_view kPackageVersionFile = "share/plumwick-pet/vers
 // into a fresh folder there, checks its program and its version, swaps the
 // two folders in one step, removes the old version and arranges for the new
 // version's program to start once this one has ended.
+//
+// An update cut short (the program killed while it downloads, unpacks or
+// removes the old version) leaves its download or folder beside the
+// installation; the next update removes them. From its first update on, a
+// program holds a lock on the folder holding the installation, so that
+// another copy of the program neither removes its files nor updates at the
+// same time.
 class TarballInstaller final : public updater::Installer {
 public:
     // `executable`: the running program's own file, links resolved.
     TarballInstaller(std::filesystem::path executable, ProgramStarter& starter);
+    ~TarballInstaller() override;
+
+    TarballInstaller(const TarballInstaller&) = delete;
+    TarballInstaller& operator=(const TarballInstaller&) = delete;
 
     Result<std::filesystem::path> new_package_file() override;
     Status install(const std::filesystem::path& package, const updater::SemVer& version) override;
 
 private:
+    // Takes the lock on the folder holding `installation` (kept until this
+    // installer ends) and removes what earlier updates left there.
+    Status own_updates_beside(const std::filesystem::path& installation);
+
     std::filesystem::path executable_;
     ProgramStarter& starter_;
+    int lock_ = -1;
 };
 
 } // namespace plumwick::linux_shell

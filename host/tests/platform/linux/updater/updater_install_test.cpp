@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace plumwick;
@@ -93,6 +94,37 @@ TEST_F(TarballInstall, ABadPackageChangesNothing) {
         EXPECT_EQ(beside(), std::vector<std::string>{"plumwick-pet"});
         EXPECT_FALSE(starter_.program);
     }
+}
+
+// What a program killed in the middle of earlier updates leaves: its
+// downloads, a half-unpacked new version, a half-removed old one.
+TEST_F(TarballInstall, RemovesWhatUpdatesCutShortLeftBesideTheInstallation) {
+    write_file(folder_ / ".plumwick-pet.download-a1b2c3", "part of a package");
+    write_file(folder_ / ".plumwick-pet.update-d4e5f6/bin/plumwick-pet", kNewProgram);
+    write_file(folder_ / ".plumwick-pet.update-g7h8i9/share/old-only.txt", "old");
+    write_file(folder_ / "other-program/bin/other", "kept");
+
+    Status installed = install(new_version());
+    ASSERT_TRUE(installed) << installed.error().message;
+    auto names = beside();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other-program", "plumwick-pet"}));
+    EXPECT_EQ(read_file(installation() / "bin/plumwick-pet"), kNewProgram);
+}
+
+// Two copies of the program updating the same installation at once: the
+// second neither starts nor removes the first one's download.
+TEST_F(TarballInstall, ASecondCopyDoesNotUpdateWhileTheFirstDoes) {
+    linux_shell::TarballInstaller first(installation() / "bin/plumwick-pet", starter_);
+    auto download = first.new_package_file();
+    ASSERT_TRUE(download) << download.error().message;
+
+    linux_shell::TarballInstaller second(installation() / "bin/plumwick-pet", starter_);
+    auto refused = second.new_package_file();
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("another copy of the program is updating it"), std::string::npos)
+        << refused.error().message;
+    EXPECT_TRUE(fs::exists(*download));
 }
 
 TEST_F(TarballInstall, RefusesAProgramOutsideAnInstallationTree) {
