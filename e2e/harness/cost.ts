@@ -5,7 +5,7 @@ import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import type { Desktop } from './desktop';
 import { sleep, start } from './processes';
 
-const TICKS_PER_SECOND = 100;
+export const TICKS_PER_SECOND = 100;
 
 function children(pid: number): number[] {
   const found: number[] = [];
@@ -28,7 +28,8 @@ export function processTree(pid: number): number[] {
   return all;
 }
 
-function ticks(pid: number): number {
+/** CPU time (utime + stime) a process has used so far, in clock ticks (0 when it is gone). */
+export function ticks(pid: number): number {
   try {
     const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
     return Number(fields[11]) + Number(fields[12]); // utime + stime
