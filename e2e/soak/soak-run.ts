@@ -6,11 +6,10 @@
 // a ten-minute run meets each once.
 import { appendFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { dirname } from 'node:path';
-import { TICKS_PER_SECOND } from '../harness/cost';
+import { comm, processTree, TICKS_PER_SECOND } from '../harness/cost';
 import { sleep, waitFor } from '../harness/processes';
 import { loggedRequests } from '../harness/server-requests';
 import type { Stage } from '../harness/stage';
-import { webProcessOf } from '../harness/web-process';
 import { soakActivities } from './activities';
 import { startDemoControl } from './demo-control';
 import { childNamed, loadAverage, readTree } from '../harness/tree-resources';
@@ -84,7 +83,19 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
   const started = Date.now();
   const end = started + options.minutes * MIN;
   const xvfb = childNamed(process.pid, 'Xvfb');
-  let webPid = webProcessOf(program.pid);
+  // Every web process seen; one that is no longer in the tree has ended.
+  const webProcesses = new Set<number>();
+  const watchWebProcesses = () => {
+    const now = new Set(processTree(program.pid).filter((pid) => comm(pid).startsWith('WebKitWebProces')));
+    for (const pid of webProcesses) {
+      if (now.has(pid)) continue;
+      result.faults.webProcessEnds++;
+      webProcesses.delete(pid);
+      options.log(`the web process ${pid} ended`);
+    }
+    for (const pid of now) webProcesses.add(pid);
+  };
+  watchWebProcesses();
   let previous = { at: started, tree: readTree(program.pid).cpuTicks, xvfb: xvfb ? readTree(xvfb).cpuTicks : 0 };
 
   const sample = async () => {
@@ -94,12 +105,7 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     const seconds = (at - previous.at) / S;
     const percent = (ticks: number) => (seconds > 0 ? (ticks / (seconds * TICKS_PER_SECOND)) * 100 : 0);
     const x = await options.xResources.read();
-    const web = webProcessOf(program.pid);
-    if (web !== webPid) {
-      result.faults.webProcessEnds++;
-      options.log(`the web process ${webPid} is gone; now ${web ?? 'none'}`);
-      webPid = web;
-    }
+    watchWebProcesses();
     const row: SoakRow = {
       minutes: Number(((at - started) / MIN).toFixed(2)),
       pssMiB: Number((tree.pssKiB / 1024).toFixed(1)),
