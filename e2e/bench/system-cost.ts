@@ -106,7 +106,7 @@ async function main() {
       const mini = await measure('program mini', programPid, xvfb, 60);
 
       page = await attachDriver(pet.program);
-      await page.execute(`document.querySelector('[data-testid="mini-bar"]').click();`);
+      await page.executeAsync(hostCall('builtin', 'event:emit', { event: 'tray-action', payload: 'show' }));
       await waitForPage(page, '[data-testid="pet-hit-area"]');
       await page.close();
       const id = await petWindowId(desktop, programPid);

@@ -1,7 +1,7 @@
 // CPU and memory of a process tree, read from /proc, the way the floor's
 // measuring script reads them.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import type { Desktop } from './desktop';
 import { sleep, start } from './processes';
 
@@ -133,7 +133,9 @@ export function buildFloor(root: string): string {
   const out = `${root}/build/bench`;
   mkdirSync(out, { recursive: true });
   const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], { encoding: 'utf8' });
-  execFileSync('sh', ['-c', `gcc -O2 "${root}/../shared/floor/floor.c" -o "${out}/floor" ${flags}`]);
+  // shared/ lies beside the clone; a git worktree of it lies one folder deeper.
+  const source = [`${root}/../shared/floor/floor.c`, `${root}/../../shared/floor/floor.c`].find((path) => existsSync(path)) ?? `${root}/../shared/floor/floor.c`;
+  execFileSync('sh', ['-c', `gcc -O2 "${source}" -o "${out}/floor" ${flags}`]);
   return `${out}/floor`;
 }
 

@@ -140,7 +140,16 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
   const tasks: Task[] = [
     { name: 'sample', period: MIN, next: started, run: sample },
     { name: 'typing', period: 20 * S, next: started + 10 * S, run: () => activities.typing() },
-    { name: 'panels', period: MIN, next: started + 30 * S, run: () => activities.panels(minute++ % 5 === 0) },
+    {
+      name: 'panels',
+      period: MIN,
+      next: started + 30 * S,
+      // The chart's "全部" loads from the server: not while it is down.
+      run: async () => {
+        await outage;
+        await activities.panels(minute++ % 5 === 0);
+      },
+    },
     {
       name: 'mini and hidden',
       period: 10 * MIN,
