@@ -21,6 +21,8 @@ export interface SoakOptions {
   lead: string;
   csv: string;
   xResources: XResourceWatch;
+  /** A screenshot of the desktop after each of the first failed steps, at this path with -N.png. */
+  failureShots?: string;
   log(line: string): void;
 }
 
@@ -137,8 +139,8 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
   let outage: Promise<void> = Promise.resolve();
 
   let minute = 0;
+  let failures = 0;
   const tasks: Task[] = [
-    { name: 'sample', period: MIN, next: started, run: sample },
     { name: 'typing', period: 20 * S, next: started + 10 * S, run: () => activities.typing() },
     {
       name: 'panels',
@@ -173,6 +175,15 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     },
   ];
 
+  // Sampling keeps its minutes whatever the driver is doing.
+  let sampling = true;
+  const sampler = (async () => {
+    for (let next = started; sampling; next += MIN) {
+      await sleep(Math.max(0, next - Date.now()));
+      if (sampling) await sample().catch((error) => options.log(`sample failed: ${error}`));
+    }
+  })();
+
   try {
     while (Date.now() < end && !result.faults.crash) {
       const task = tasks.reduce((soonest, candidate) => (candidate.next < soonest.next ? candidate : soonest));
@@ -187,12 +198,15 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
       } catch (error) {
         result.failedSteps[task.name] = (result.failedSteps[task.name] ?? 0) + 1;
         options.log(`${task.name} failed: ${error instanceof Error ? error.message.split('\n')[0] : error}`);
+        if (options.failureShots && failures++ < 5) await session.desktop.screenshot(`${options.failureShots}-${failures}.png`).catch(() => undefined);
         await activities.recover().catch(() => undefined);
       }
       // A step that ran late is not made up for: the next one comes at its next slot.
       while (task.next <= Date.now()) task.next += task.period;
     }
     clearInterval(demoTimer);
+    sampling = false;
+    await sampler;
     await outage;
     if (!result.faults.crash) await sample();
     result.faults.streamConnected = await waitFor('the live event stream', () => streamOpen(stage), 90 * S).then(
@@ -202,6 +216,7 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     result.faults.pageErrors = stage.pageErrors();
   } finally {
     ended = true;
+    sampling = false;
     clearInterval(demoTimer);
     demo.close();
   }

@@ -2,7 +2,7 @@
 // per client). xrestop rarely knows a client's process, so the program's
 // clients are told apart by when they appear: those that were not there
 // before the program started. A client seen in only one of two readings a
-// moment apart (xdotool, xrestop itself) is left out, before and after.
+// moment apart (xdotool) is left out, before and after.
 import type { Desktop } from '../harness/desktop';
 import { run, sleep } from '../harness/processes';
 
@@ -50,11 +50,14 @@ async function readClients(desktop: Desktop): Promise<XClient[]> {
   return parseXrestop(await run('xrestop', ['-b', '-m', '1'], desktop.env));
 }
 
-/** The clients in two readings half a second apart: a passing client (xdotool, xrestop itself) is in one only. */
+/**
+ * The clients in two readings a second apart: a passing client (xdotool) is in one only. xrestop itself is
+ * left out by name: the server hands each run of it the same freed id.
+ */
 async function lastingClients(desktop: Desktop): Promise<XClient[]> {
   const first = new Set((await readClients(desktop)).map((client) => client.base));
-  await sleep(500);
-  return (await readClients(desktop)).filter((client) => first.has(client.base));
+  await sleep(1000);
+  return (await readClients(desktop)).filter((client) => first.has(client.base) && client.identifier !== 'xrestop');
 }
 
 export interface XResourceWatch {

@@ -27,7 +27,14 @@ describe('the soak', () => {
   }, 180_000);
 
   it(`holds its resources and its connection through ${minutes} minutes as a lead`, async () => {
-    const result = await runSoak(stage, { minutes, lead: 'lead-tech', csv, xResources, log: (line) => console.log(`soak: ${line}`) });
+    const result = await runSoak(stage, {
+      minutes,
+      lead: 'lead-tech',
+      csv,
+      xResources,
+      failureShots: join(artifactsDir, 'soak-failed-step'),
+      log: (line) => console.log(`soak: ${line}`),
+    });
     const verdict = soakVerdict(result.rows, result.faults, rulesFor(minutes, minutes >= LONG_RUN_MINUTES ? 1 : undefined));
     console.log(summarise(result, verdict, csv));
     expect(verdict.problems).toEqual([]);
