@@ -39,6 +39,8 @@ test_packages=(
   pulseaudio pulseaudio-utils
   # the reference server's benchmark
   wrk
+  # the soak: the program's X resources, and the plot of its record
+  xrestop gnuplot-nox
   # the Windows cross-build, its tests under Wine and its setup program (scripts/build-windows.sh)
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis wixl
   dpkg-dev autoconf automake libtool

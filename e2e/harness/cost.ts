@@ -1,11 +1,11 @@
 // CPU and memory of a process tree, read from /proc, the way the floor's
 // measuring script reads them.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import type { Desktop } from './desktop';
 import { sleep, start } from './processes';
 
-const TICKS_PER_SECOND = 100;
+export const TICKS_PER_SECOND = 100;
 
 function children(pid: number): number[] {
   const found: number[] = [];
@@ -28,7 +28,8 @@ export function processTree(pid: number): number[] {
   return all;
 }
 
-function ticks(pid: number): number {
+/** CPU time (utime + stime) a process has used so far, in clock ticks (0 when it is gone). */
+export function ticks(pid: number): number {
   try {
     const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
     return Number(fields[11]) + Number(fields[12]); // utime + stime
@@ -142,7 +143,9 @@ export function buildFloor(root: string): string {
   const out = `${root}/build/bench`;
   mkdirSync(out, { recursive: true });
   const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], { encoding: 'utf8' });
-  execFileSync('sh', ['-c', `gcc -O2 "${root}/../shared/floor/floor.c" -o "${out}/floor" ${flags}`]);
+  // shared/ lies beside the clone; a git worktree of it lies one folder deeper.
+  const source = [`${root}/../shared/floor/floor.c`, `${root}/../../shared/floor/floor.c`].find((path) => existsSync(path)) ?? `${root}/../shared/floor/floor.c`;
+  execFileSync('sh', ['-c', `gcc -O2 "${source}" -o "${out}/floor" ${flags}`]);
   return `${out}/floor`;
 }
 

@@ -42,8 +42,8 @@ export interface ServerProcess {
   readonly child: ChildProcess;
   /** What the server printed in its current run (with `--log`, a JSON line per request and answer). */
   output(): string;
-  /** Ends the server (SIGTERM) and starts it again on the same port and data file. */
-  restart(): Promise<void>;
+  /** Ends the server (SIGTERM) and starts it again on the same port and data file, `downMs` later. */
+  restart(downMs?: number): Promise<void>;
   /** Runs a command of the server's command line on this data file. */
   cli(...args: string[]): Promise<CliResult>;
   /** A fresh bearer token for a user, made by the `token` command. */
@@ -132,8 +132,9 @@ export async function startServerProcess(options: ServerProcessOptions = {}): Pr
         return current!.child;
       },
       output: () => current!.output(),
-      async restart() {
+      async restart(downMs = 0) {
         await current!.stop();
+        if (downMs > 0) await new Promise((resolve) => setTimeout(resolve, downMs));
         current = await launch(spawn, dataFile, port, args);
       },
       cli,
