@@ -118,13 +118,48 @@ export function threadTicks(pid: number, tid: number): number {
 
 export const ticksToMs = (count: number) => (count * 1000) / TICKS_PER_SECOND;
 
-/** Percent of one core over `seconds`, for the whole tree and for each process in it. */
-export async function treeCpuByProcess(pid: number, seconds: number): Promise<{ total: number; processes: { process: string; percent: number }[] }> {
+export interface ThreadCpu {
+  /** Process and thread names, as "WebKitWebProcess/HeapHelper". */
+  thread: string;
+  percent: number;
+}
+
+function threadsOf(pid: number): number[] {
+  try {
+    return readdirSync(`/proc/${pid}/task`).map(Number);
+  } catch {
+    return [];
+  }
+}
+
+function threadName(pid: number, tid: number): string {
+  try {
+    return `${comm(pid)}/${readFileSync(`/proc/${pid}/task/${tid}/comm`, 'utf8').trim()}`;
+  } catch {
+    return `${comm(pid)}/?`;
+  }
+}
+
+/**
+ * Percent of one core over `seconds`, for the whole tree, for each process in
+ * it and for each thread (busiest first, threads of one name added up): where
+ * a process's time goes.
+ */
+export async function treeCpuByProcess(
+  pid: number,
+  seconds: number,
+): Promise<{ total: number; processes: { process: string; percent: number }[]; threads: ThreadCpu[] }> {
   const pids = processTree(pid);
+  const threads = pids.flatMap((p) => threadsOf(p).map((tid) => ({ pid: p, tid, name: threadName(p, tid) })));
   const before = pids.map(ticks);
+  const threadsBefore = threads.map((t) => threadTicks(t.pid, t.tid));
   await sleep(seconds * 1000);
-  const processes = pids.map((p, i) => ({ process: comm(p), percent: ((ticks(p) - before[i]) / (seconds * TICKS_PER_SECOND)) * 100 }));
-  return { total: processes.reduce((sum, p) => sum + p.percent, 0), processes };
+  const percent = (used: number) => (used / (seconds * TICKS_PER_SECOND)) * 100;
+  const processes = pids.map((p, i) => ({ process: comm(p), percent: percent(ticks(p) - before[i]) }));
+  const byName = new Map<string, number>();
+  threads.forEach((t, i) => byName.set(t.name, (byName.get(t.name) ?? 0) + threadTicks(t.pid, t.tid) - threadsBefore[i]));
+  const busiest = [...byName].map(([thread, used]) => ({ thread, percent: percent(used) })).sort((a, b) => b.percent - a.percent);
+  return { total: processes.reduce((sum, p) => sum + p.percent, 0), processes, threads: busiest };
 }
 
 /** Builds shared/floor's bare WebKitGTK window into build/bench and answers its path. */
