@@ -162,12 +162,16 @@ export async function treeCpuByProcess(
   return { total: processes.reduce((sum, p) => sum + p.percent, 0), processes, threads: busiest };
 }
 
-/** Builds shared/floor's bare WebKitGTK window into build/bench and answers its path. */
+/**
+ * Builds shared/floor's bare WebKitGTK window into build/bench and answers its
+ * path. FLOOR_SOURCE names floor.c where shared/ is not beside the checkout.
+ */
 export function buildFloor(root: string): string {
   const out = `${root}/build/bench`;
+  const source = process.env.FLOOR_SOURCE ?? `${root}/../shared/floor/floor.c`;
   mkdirSync(out, { recursive: true });
   const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], { encoding: 'utf8' });
-  execFileSync('sh', ['-c', `gcc -O2 "${root}/../shared/floor/floor.c" -o "${out}/floor" ${flags}`]);
+  execFileSync('sh', ['-c', `gcc -O2 "${source}" -o "${out}/floor" ${flags}`]);
   return `${out}/floor`;
 }
 
