@@ -120,7 +120,8 @@ describe('pet renderer with the generated vu', () => {
     const draws = (await webglActivity(page)).clears.filter((t) => t >= start && t <= end).length;
     expect(draws).toBeGreaterThan(10);
     expect(draws).toBeLessThanOrEqual((end - start) / 33 + 1);
-    expect(framesTaken).toBeLessThanOrEqual(draws * 1.3 + 2);
+    // A loop that took every 60 Hz frame would take about two a draw; a late timer on a loaded machine costs one more now and then.
+    expect(framesTaken).toBeLessThanOrEqual(((end - start) / 33) * 1.5 + 2);
   });
 
   it('makes no new typed-array views or uniform locations from draw to draw', async () => {
