@@ -2,7 +2,9 @@
 // (openbox, xcompmgr), signed in through the reference server:
 //   npx tsx bench/bubbles-cost.ts            (needs e2e/build.sh first)
 // - CPU of the process tree over 10 s while a 200-character notice types,
-//   beside 10 s of the animating pet with no bubble, and their ratio;
+//   beside 10 s of the animating pet with no bubble, and their ratio, in
+//   ROUNDS (default 3) interleaved rounds with their median, each with the
+//   load average, the frame callbacks and draws, and the busiest threads;
 // - main-thread time per typed character (the timer's callback, the view's
 //   update and the style and layout it causes);
 // - which views change in the page per typed character;
@@ -10,7 +12,9 @@
 //   is hidden, beside 10 s in the same state without one.
 // Prints figures; asserts nothing.
 import { startServerProcess } from '../../server/test/serverProcess';
-import { treeCpuPercent } from '../harness/cost';
+import { loadavg } from 'node:os';
+import { treeCpuByProcess, type ThreadCpu } from '../harness/cost';
+import { countDraws, takeDrawCount, type DrawCount } from '../harness/draw-counter';
 import { startDesktop } from '../harness/desktop';
 import { pushNotice, waitForPetPage } from '../harness/pet-page';
 import { sleep, start, waitFor } from '../harness/processes';
@@ -19,6 +23,7 @@ import { hostCall, type PageDriver } from '../harness/webdriver';
 import { xdotool } from '../harness/x11';
 
 const SPAN_SECONDS = 10;
+const ROUNDS = Number(process.env.ROUNDS ?? 3);
 const NOTICE = '这是一条两百个字的通知，用来量一量气泡逐字打出时要花多少力气。'.repeat(7).slice(0, 200);
 
 /** Wraps the page's timers: counts every callback, and for those that change the bubble's text, times them through the view's update and layout. */
@@ -61,13 +66,28 @@ async function main() {
     await page.execute('window.__plumwickPet.notices.getState().clear();');
     await page.execute(INSTRUMENT);
 
-    const idleCpu = await treeCpuPercent(program.pid, SPAN_SECONDS);
-    await page.execute('window.__bubbleBench.perCharacter = []; window.__bubbleBench.changedViews = {};');
-    await pushNotice(page, NOTICE);
-    const typingCpu = await treeCpuPercent(program.pid, SPAN_SECONDS);
-    const perCharacter = await bench<number[]>(page, 'perCharacter');
-    const changedViews = await bench<Record<string, number>>(page, 'changedViews');
-    await waitFor('the notice to go', () => page.execute<boolean>('return window.__plumwickPet.notices.getState().current === null;'), 20_000);
+    await countDraws(page);
+
+    type Span = { cpu: number; threads: ThreadCpu[]; counted: DrawCount; load: number };
+    const span = async (): Promise<Span> => {
+      await takeDrawCount(page);
+      const load = loadavg()[0];
+      const { total, threads } = await treeCpuByProcess(program.pid, SPAN_SECONDS);
+      return { cpu: total, threads, counted: await takeDrawCount(page), load };
+    };
+    const rounds: { idle: Span; typing: Span }[] = [];
+    let perCharacter: number[] = [];
+    let changedViews: Record<string, number> = {};
+    for (let round = 0; round < ROUNDS; round++) {
+      const idle = await span();
+      await page.execute('window.__bubbleBench.perCharacter = []; window.__bubbleBench.changedViews = {};');
+      await pushNotice(page, NOTICE);
+      const typing = await span();
+      rounds.push({ idle, typing });
+      perCharacter = perCharacter.concat(await bench<number[]>(page, 'perCharacter'));
+      changedViews = await bench<Record<string, number>>(page, 'changedViews');
+      await waitFor('the notice to go', () => page.execute<boolean>('return window.__plumwickPet.notices.getState().current === null;'), 20_000);
+    }
 
     const countFired = async () => {
       await page.execute('window.__bubbleBench.fired = 0;');
@@ -101,9 +121,16 @@ async function main() {
     const sorted = [...perCharacter].sort((a, b) => a - b);
     const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? NaN;
     const row = (label: string, value: string) => console.log(`${label.padEnd(58)} ${value}`);
-    row('CPU of the process tree, pet alone (10 s, one core)', `${idleCpu.toFixed(1)}%`);
-    row('CPU of the process tree, 200-character notice typing', `${typingCpu.toFixed(1)}%`);
-    row('typing / pet alone (aim: at most 1.2)', (typingCpu / idleCpu).toFixed(2));
+    const busiest = (threads: ThreadCpu[]) => threads.slice(0, 5).map((t) => `${t.thread} ${t.percent.toFixed(1)}`).join(', ');
+    const spanFigures = ({ cpu, counted, load }: Span) =>
+      `${cpu.toFixed(1)}% (${(counted.frames / SPAN_SECONDS).toFixed(1)} frames/s, ${(counted.draws / SPAN_SECONDS).toFixed(1)} draws/s, load ${load.toFixed(1)})`;
+    rounds.forEach(({ idle, typing }, i) => {
+      row(`round ${i + 1}: pet alone / typing (10 s each, one core)`, `${spanFigures(idle)} / ${spanFigures(typing)}: ${(typing.cpu / idle.cpu).toFixed(2)}`);
+      row('  busiest threads, pet alone', busiest(idle.threads));
+      row('  busiest threads, typing', busiest(typing.threads));
+    });
+    const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    row('typing / pet alone, median of the rounds (aim: at most 1.2)', median(rounds.map((r) => r.typing.cpu / r.idle.cpu)).toFixed(2));
     row('main-thread time per typed character, median / p95', `${at(0.5).toFixed(2)} ms / ${at(0.95).toFixed(2)} ms (${perCharacter.length} characters)`);
     row('page changes while typing, by view', JSON.stringify(changedViews));
     for (const [state, fired] of [['mini', mini], ['hidden', hidden]] as const) {

@@ -7,6 +7,7 @@
 //   npx tsx bench/shell-cost.ts            (needs e2e/build.sh first)
 //
 // Prints figures; asserts nothing.
+import { loadavg } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import { buildFloor, threadTicks, ticksToMs, treeCpuByProcess } from '../harness/cost';
 import { startDesktop, type Desktop } from '../harness/desktop';
@@ -52,15 +53,25 @@ const counters = (page: PageDriver) => page.execute<Counters>('const b = window.
 async function measureFloor(desktop: Desktop, floor: string, arg: string) {
   const started = start(floor, arg ? [arg] : [], { env: { ...desktop.env, WEBKIT_DISABLE_DMABUF_RENDERER: '1' } });
   await sleep(SETTLE_SECONDS * 1000);
-  const cpu = await treeCpuByProcess(started.child.pid!, CPU_SECONDS);
+  const cpu = await measureTree(started.child.pid!);
   await started.stop();
   return cpu;
 }
 
-function line(label: string, cpu: { total: number; processes: { process: string; percent: number }[] }, counted?: Counters) {
+type Measured = Awaited<ReturnType<typeof treeCpuByProcess>> & { load: number };
+
+/** The tree's CPU over CPU_SECONDS, with the load average as it started. */
+async function measureTree(pid: number): Promise<Measured> {
+  const load = loadavg()[0];
+  return { ...(await treeCpuByProcess(pid, CPU_SECONDS)), load };
+}
+
+function line(label: string, cpu: Measured, counted?: Counters) {
   const parts = cpu.processes.filter((p) => p.percent > 0.05).map((p) => `${p.process} ${p.percent.toFixed(2)}%`);
   const frames = counted ? `; ${(counted.frames / CPU_SECONDS).toFixed(1)} frame callbacks/s, ${(counted.draws / CPU_SECONDS).toFixed(1)} draws/s, ${counted.repaints} window repaints` : '';
-  console.log(`${label.padEnd(22)} CPU ${cpu.total.toFixed(2)}% of a core (${parts.join(', ')})${frames}`);
+  console.log(`${label.padEnd(22)} CPU ${cpu.total.toFixed(2)}% of a core (${parts.join(', ')})${frames}; load ${cpu.load.toFixed(1)}`);
+  const threads = cpu.threads.filter((t) => t.percent >= 0.05).slice(0, 6);
+  console.log(`${''.padEnd(22)} busiest threads: ${threads.map((t) => `${t.thread} ${t.percent.toFixed(2)}%`).join(', ')}`);
 }
 
 async function main() {
@@ -80,13 +91,13 @@ async function main() {
 
     await sleep(SETTLE_SECONDS * 1000);
     await counters(page);
-    const full = await treeCpuByProcess(program.pid, CPU_SECONDS);
+    const full = await measureTree(program.pid);
     const fullCounted = await counters(page);
 
     await emitTray('mini');
     await sleep(3000);
     await counters(page);
-    const mini = await treeCpuByProcess(program.pid, CPU_SECONDS);
+    const mini = await measureTree(program.pid);
     const miniCounted = await counters(page);
 
     await emitTray('show');
@@ -117,7 +128,7 @@ async function main() {
     await xdotool(desktop, 'key', 'ctrl+shift+p');
     await sleep(3000);
     await counters(page);
-    const hidden = await treeCpuByProcess(program.pid, CPU_SECONDS);
+    const hidden = await measureTree(program.pid);
     const hiddenCounted = await counters(page);
 
     console.log(`over ${CPU_SECONDS} s each, 1920×1080 under Xvfb with openbox and xcompmgr:`);

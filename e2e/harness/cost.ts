@@ -129,22 +129,60 @@ export function threadTicks(pid: number, tid: number): number {
 
 export const ticksToMs = (count: number) => (count * 1000) / TICKS_PER_SECOND;
 
-/** Percent of one core over `seconds`, for the whole tree and for each process in it. */
-export async function treeCpuByProcess(pid: number, seconds: number): Promise<{ total: number; processes: { process: string; percent: number }[] }> {
-  const pids = processTree(pid);
-  const before = pids.map(ticks);
-  await sleep(seconds * 1000);
-  const processes = pids.map((p, i) => ({ process: comm(p), percent: ((ticks(p) - before[i]) / (seconds * TICKS_PER_SECOND)) * 100 }));
-  return { total: processes.reduce((sum, p) => sum + p.percent, 0), processes };
+export interface ThreadCpu {
+  /** Process and thread names, as "WebKitWebProcess/HeapHelper". */
+  thread: string;
+  percent: number;
 }
 
-/** Builds shared/floor's bare WebKitGTK window into build/bench and answers its path. */
+function threadsOf(pid: number): number[] {
+  try {
+    return readdirSync(`/proc/${pid}/task`).map(Number);
+  } catch {
+    return [];
+  }
+}
+
+function threadName(pid: number, tid: number): string {
+  try {
+    return `${comm(pid)}/${readFileSync(`/proc/${pid}/task/${tid}/comm`, 'utf8').trim()}`;
+  } catch {
+    return `${comm(pid)}/?`;
+  }
+}
+
+/**
+ * Percent of one core over `seconds`, for the whole tree, for each process in
+ * it and for each thread (busiest first, threads of one name added up): where
+ * a process's time goes.
+ */
+export async function treeCpuByProcess(
+  pid: number,
+  seconds: number,
+): Promise<{ total: number; processes: { process: string; percent: number }[]; threads: ThreadCpu[] }> {
+  const pids = processTree(pid);
+  const threads = pids.flatMap((p) => threadsOf(p).map((tid) => ({ pid: p, tid, name: threadName(p, tid) })));
+  const before = pids.map(ticks);
+  const threadsBefore = threads.map((t) => threadTicks(t.pid, t.tid));
+  await sleep(seconds * 1000);
+  const percent = (used: number) => (used / (seconds * TICKS_PER_SECOND)) * 100;
+  const processes = pids.map((p, i) => ({ process: comm(p), percent: percent(ticks(p) - before[i]) }));
+  const byName = new Map<string, number>();
+  threads.forEach((t, i) => byName.set(t.name, (byName.get(t.name) ?? 0) + threadTicks(t.pid, t.tid) - threadsBefore[i]));
+  const busiest = [...byName].map(([thread, used]) => ({ thread, percent: percent(used) })).sort((a, b) => b.percent - a.percent);
+  return { total: processes.reduce((sum, p) => sum + p.percent, 0), processes, threads: busiest };
+}
+
+/**
+ * Builds shared/floor's bare WebKitGTK window into build/bench and answers its
+ * path. FLOOR_SOURCE names floor.c where shared/ is not beside the checkout.
+ */
 export function buildFloor(root: string): string {
   const out = `${root}/build/bench`;
   mkdirSync(out, { recursive: true });
   const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], { encoding: 'utf8' });
   // shared/ lies beside the clone; a git worktree of it lies one folder deeper.
-  const source = [`${root}/../shared/floor/floor.c`, `${root}/../../shared/floor/floor.c`].find((path) => existsSync(path)) ?? `${root}/../shared/floor/floor.c`;
+  const source = process.env.FLOOR_SOURCE ?? [`${root}/../shared/floor/floor.c`, `${root}/../../shared/floor/floor.c`].find((path) => existsSync(path)) ?? `${root}/../shared/floor/floor.c`;
   execFileSync('sh', ['-c', `gcc -O2 "${source}" -o "${out}/floor" ${flags}`]);
   return `${out}/floor`;
 }

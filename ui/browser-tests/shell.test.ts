@@ -4,8 +4,8 @@ import type { Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
 import { useBrowserOn } from './browser-session';
 import {
-  BUILT_PAGE, emitHostEvent, hostCalls, installFakeHost, recordWebGLActivity, seedLocalStorage, signedInStorage, SIGNED_IN_REPLIES,
-  webglActivity,
+  BUILT_PAGE, emitHostEvent, hostCalls, installFakeHost, recordWebGLActivity, seedLocalStorage, setPageHidden, signedInStorage,
+  SIGNED_IN_REPLIES, webglActivity,
 } from './harness';
 const VIEW = { width: 1920, height: 1080 };
 const PET = { x: 1540, y: 390 };
@@ -259,5 +259,17 @@ describe('window shell', () => {
     }
     if (reducedMotion) expect([...seen]).toEqual(['100%']);
     else expect(seen.size).toBeGreaterThan(1);
+  });
+
+  it('stops the mini tab breathing while the page is hidden, and breathes again once shown', async () => {
+    await openShell({ storage: { 'pet-state': JSON.stringify({ state: { mode: 'mini' }, version: 0 }) } });
+    const mix = () => page.locator('.mini-bar__tab').evaluate((el) => (el as HTMLElement).style.getPropertyValue('--breath-mix'));
+    await page.waitForFunction(() => (document.querySelector('.mini-bar__tab') as HTMLElement | null)?.style.getPropertyValue('--breath-mix'));
+    await setPageHidden(page, true);
+    await expect.poll(mix).toBe('');
+    await page.waitForTimeout(2000);
+    expect(await mix()).toBe('');
+    await setPageHidden(page, false);
+    await expect.poll(mix).not.toBe('');
   });
 });

@@ -1,4 +1,4 @@
-import { act } from 'react';
+import { act, Profiler } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { sendThoughtCloud } from '../shared/signals';
@@ -58,6 +58,31 @@ describe('bubble layer', () => {
     expect(bubble.getAttribute('aria-hidden')).toBe('true');
     run(8000);
     expect($('.speech-bubble')).toBeNull();
+  });
+
+  it('types into one text node, blinking the cursor every 500 ms, without a render per character', () => {
+    let renders = 0;
+    act(() => root.render(<Profiler id="bubbles" onRender={() => void renders++}><BubbleLayer fullPetShown /></Profiler>));
+    const text = unique('一二三四五六七八九十'.repeat(4));
+    act(() => useNoticeQueue.getState().push(text));
+    run(45);
+    const typed = $('.speech-bubble__typed')!.firstChild!;
+    const cursorOff = () => $('.speech-bubble .typing-cursor')!.classList.contains('is-off');
+    const rendersTyping = renders;
+    const seen: [string, boolean][] = [];
+    for (const revealed of [11, 12, 22, 23]) {
+      run(45 * revealed - 45 * [...typed.textContent!].length);
+      seen.push([typed.textContent!, cursorOff()]);
+    }
+    expect(seen).toEqual([
+      [text.slice(0, 11), false],
+      [text.slice(0, 12), true],
+      [text.slice(0, 22), true],
+      [text.slice(0, 23), false],
+    ]);
+    expect($('.speech-bubble__typed')!.firstChild).toBe(typed);
+    expect($('.speech-bubble__rest')!.textContent).toBe(text.slice(23));
+    expect(renders).toBe(rendersTyping);
   });
 
   it('keeps a notice waiting while the full pet is not shown, and the thought cloud hidden behind a notice', () => {

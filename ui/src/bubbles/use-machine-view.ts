@@ -1,6 +1,7 @@
 // Reads the current view of a bubble's state machine, re-rendering only the
-// component that asks.
-import { useSyncExternalStore } from 'react';
+// component that asks, and only when `same` (if given) tells the new view
+// from the one last drawn.
+import { useRef, useSyncExternalStore } from 'react';
 
 interface Observable<T> {
   view(): T | null;
@@ -9,6 +10,13 @@ interface Observable<T> {
 
 const noSubscription = () => () => {};
 
-export function useMachineView<T>(machine: Observable<T> | null): T | null {
-  return useSyncExternalStore(machine?.subscribe ?? noSubscription, () => machine?.view() ?? null);
+export function useMachineView<T>(machine: Observable<T> | null, same?: (drawn: T, next: T) => boolean): T | null {
+  const drawn = useRef<T | null>(null);
+  const snapshot = () => {
+    const next = machine?.view() ?? null;
+    if (same && next !== null && drawn.current !== null && same(drawn.current, next)) return drawn.current;
+    drawn.current = next;
+    return next;
+  };
+  return useSyncExternalStore(machine?.subscribe ?? noSubscription, snapshot);
 }

@@ -15,6 +15,28 @@ describe('FramePacer', () => {
     expect(draws).toBeLessThanOrEqual(30);
   });
 
+  // The frame after a sleep is the first display frame after the timer fired.
+  it.each([
+    [60, 0, 36],
+    [60, 6, 36],
+    [144, 2, 64],
+  ])('at %i Hz with timers %i ms late, sleeps between draws: 29 or 30 draws a second in at most %i frames', (hz, late, maxFrames) => {
+    const vsync = 1000 / hz;
+    const pacer = new FramePacer(0);
+    let time = vsync;
+    let frames = 0;
+    let draws = 0;
+    while (time <= 1000) {
+      frames++;
+      if (pacer.tick(time).draw) draws++;
+      const sleep = pacer.sleepMs();
+      time = (Math.floor((time + (sleep > 0 ? sleep + late : 0)) / vsync + 1e-9) + 1) * vsync;
+    }
+    expect(draws).toBeGreaterThanOrEqual(29);
+    expect(draws).toBeLessThanOrEqual(30);
+    expect(frames).toBeLessThanOrEqual(maxFrames);
+  });
+
   it.each([
     ['a two-second stall', 2000, 0.1],
     ['a timestamp before the start', -5, 0],

@@ -58,6 +58,7 @@ export function createPetStage(canvas: HTMLCanvasElement, options: StageOptions)
 class SpineStage implements PetStage {
   private phase: StagePhase = 'loading';
   private frame = 0;
+  private sleep: ReturnType<typeof setTimeout> | undefined;
   private context: ManagedWebGLRenderingContext | null = null;
   private assets: AssetManager | null = null;
   private scene: Scene | null = null;
@@ -104,7 +105,7 @@ class SpineStage implements PetStage {
   dispose(): void {
     if (this.phase === 'disposed') return;
     this.phase = 'disposed';
-    ignoringErrors(() => cancelAnimationFrame(this.frame));
+    ignoringErrors(() => this.cancelFrame());
     ignoringErrors(() => document.removeEventListener('visibilitychange', this.onVisibilityChange));
     ignoringErrors(() => this.scene?.renderer.dispose());
     ignoringErrors(() => this.context?.gl.getExtension('WEBGL_lose_context')?.loseContext());
@@ -178,8 +179,21 @@ class SpineStage implements PetStage {
     scene.state.apply(scene.skeleton);
     scene.skeleton.updateWorldTransform();
     if (draw) this.draw(scene);
-    this.frame = requestAnimationFrame(this.onFrame);
+    const wait = this.pacer.sleepMs();
+    if (wait === 0) this.frame = requestAnimationFrame(this.onFrame);
+    else
+      this.sleep = setTimeout(() => {
+        this.sleep = undefined;
+        this.frame = requestAnimationFrame(this.onFrame);
+      }, wait);
   };
+
+  private cancelFrame(): void {
+    cancelAnimationFrame(this.frame);
+    clearTimeout(this.sleep);
+    this.frame = 0;
+    this.sleep = undefined;
+  }
 
   private draw(scene: Scene): void {
     const gl = this.context!.gl;
@@ -196,8 +210,7 @@ class SpineStage implements PetStage {
     if (document.hidden) {
       if (this.phase !== 'running') return;
       this.phase = 'paused';
-      cancelAnimationFrame(this.frame);
-      this.frame = 0;
+      this.cancelFrame();
     } else if (this.phase === 'paused') {
       this.phase = 'running';
       this.pacer.resume(performance.now());

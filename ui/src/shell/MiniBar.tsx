@@ -1,6 +1,7 @@
 // The collapsed pet: a breathing tab at the screen edge that expands under
 // the pointer and brings the full pet back when pressed.
 import { useEffect, useMemo, useRef, useState } from 'react';
+import { usePageVisible } from '../bubbles/page-visibility';
 import { prefersReducedMotion } from '../bubbles/reduced-motion';
 import { onCursorPet } from './cursor-events';
 import { useNoticeQueue } from '../shared/stores/notice-queue';
@@ -47,11 +48,13 @@ export function MiniBar() {
   const place = miniBarPlace(position, PET_SIZES[size].canvas, view);
   const colour = miniBarColour(overdue, noticeOnShow);
   const tab = useRef<HTMLSpanElement>(null);
+  // A hidden window shows nothing, so the tab's timer stops with it.
+  const pageVisible = usePageVisible();
 
   useEffect(() => {
-    if (expanded || !tab.current) return;
+    if (expanded || !pageVisible || !tab.current) return;
     return startBreathing(tab.current, colour === 'red' ? URGENT_BREATH : CALM_BREATH, timers, prefersReducedMotion());
-  }, [expanded, colour]);
+  }, [expanded, colour, pageVisible]);
   const name = `桌面宠物收纳栏，${count} 个进行中任务${unread > 0 ? `，${unreadLabel(unread)} 条未读` : ''}`;
   const showUnread = expanded && unread > 0;
   return (

@@ -1,9 +1,10 @@
 // The thought cloud over the pet, fed by the in-page thought-cloud channel.
 import { useEffect, useState } from 'react';
 import { onThoughtCloud } from '../../shared/signals';
+import { cursorOff } from '../cursor-blink';
 import { prefersReducedMotion } from '../reduced-motion';
 import { useMachineView } from '../use-machine-view';
-import { createThoughtCloud, type ThoughtCloud as Cloud } from './thought-cloud';
+import { CLOUD_CHARACTER_MS, createThoughtCloud, type ThoughtCloud as Cloud } from './thought-cloud';
 
 export interface ThoughtCloudProps {
   /** A notice is on show, or the pet is not: the cloud waits unseen. */
@@ -30,7 +31,11 @@ export function ThoughtCloud({ hidden }: ThoughtCloudProps) {
   return (
     <div className="thought-cloud" key={view.cloud}>
       {typed}
-      {typing ? <span className="typing-cursor" /> : <span className="thought-cloud__dots">{'.'.repeat(view.dots)}</span>}
+      {typing ? (
+        <span className={`typing-cursor${cursorOff(view.revealed * CLOUD_CHARACTER_MS) ? ' is-off' : ''}`} />
+      ) : (
+        <span className="thought-cloud__dots">{'.'.repeat(view.dots)}</span>
+      )}
     </div>
   );
 }

@@ -45,6 +45,7 @@ export class FakeAudioContext {
   state: AudioContextState;
   currentTime: number;
   resumed = 0;
+  suspended = 0;
   readonly destination = new FakeNode();
   readonly notes: RecordedNote[] = [];
   private readonly gains: (FakeNode & { gain: FakeParam })[] = [];
@@ -57,6 +58,11 @@ export class FakeAudioContext {
   async resume() {
     this.resumed++;
     this.state = 'running';
+  }
+
+  async suspend() {
+    this.suspended++;
+    this.state = 'suspended';
   }
 
   async close() {

@@ -64,6 +64,22 @@ describe('tone player', () => {
     expect(first.notes).toHaveLength(3);
   });
 
+  it('suspends the output once the last sounding note has ended, and resumes it for the next tone', () => {
+    const context = new FakeAudioContext();
+    const { player } = playerWith(context);
+    player.play('warn');
+    player.play('info');
+    const [first, second, third] = context.notes;
+    first.end();
+    third.end();
+    expect(context.suspended).toBe(0);
+    second.end();
+    expect([context.suspended, context.state]).toEqual([1, 'suspended']);
+    player.play('info');
+    expect([context.resumed, context.state]).toEqual([1, 'running']);
+    expect(context.notes).toHaveLength(4);
+  });
+
   it('starts every note of a burst and divides their sum by the notes sounding together, until they end', () => {
     const context = new FakeAudioContext({ currentTime: 1 });
     const { player } = playerWith(context);

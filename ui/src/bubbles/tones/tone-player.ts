@@ -1,6 +1,9 @@
 // Plays a notice's tone through one audio output, made on first use and
-// made anew when it was closed. Sound follows `pet-sound` as it changes.
-// Nothing here throws: a notice shows whether or not its tone can play.
+// made anew when it was closed. A running output pulls samples whether or not
+// anything sounds (a steady 2–3 % of a core in the web view), so it is
+// suspended once its last note has ended and resumed by the next tone. Sound
+// follows `pet-sound` as it changes. Nothing here throws: a notice shows
+// whether or not its tone can play.
 import { readSound, watchSetting } from '../../shared/storage/settings';
 import { createSharedLevel, type SharedLevel } from './shared-level';
 import { toneFor } from './tone-table';
@@ -37,19 +40,31 @@ export function createTonePlayer(options: TonePlayerOptions = {}): TonePlayer {
   let soundOn = sound.read();
   const unwatch = sound.watch(() => (soundOn = sound.read()));
   let output: { context: BaseAudioContext; level: SharedLevel } | null = null;
+  let sounding = 0;
+  // Set as suspending is asked for: the engine reports the new state only later.
+  let resting = false;
 
   const openOutput = () => {
     if (output === null || output.context.state === 'closed') {
       output = null;
+      sounding = 0;
+      resting = false;
       const context = createContext();
       if (context === null) return null;
       output = { context, level: createSharedLevel(context) };
     }
     const { context } = output;
-    if (context.state === 'suspended' && 'resume' in context) {
+    if ((context.state === 'suspended' || resting) && 'resume' in context) {
+      resting = false;
       void (context as AudioContext).resume().catch(() => {});
     }
     return output;
+  };
+
+  const noteEnded = (context: BaseAudioContext) => {
+    if (output?.context !== context || --sounding > 0 || !('suspend' in context)) return;
+    resting = true;
+    void (context as AudioContext).suspend().catch(() => {});
   };
 
   return {
@@ -73,9 +88,11 @@ export function createTonePlayer(options: TonePlayerOptions = {}): TonePlayer {
           gain.gain.exponentialRampToValueAtTime(NOTE_END_GAIN, end);
           level.add(start, end);
           oscillator.connect(gain).connect(level.input);
+          sounding++;
           oscillator.onended = () => {
             oscillator.disconnect();
             gain.disconnect();
+            noteEnded(context);
           };
           oscillator.start(start);
           oscillator.stop(end);

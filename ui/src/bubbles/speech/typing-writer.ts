@@ -1,0 +1,34 @@
+// Writes a notice that is typing into its bubble by hand: a character appends
+// to one text node and takes as much from the front of the laid-out rest, and
+// the cursor blinks on the characters' own steps, so typing renders nothing.
+import { cursorOff } from '../cursor-blink';
+import type { SpeechView } from './speech-life-cycle';
+import { CHARACTER_MS } from './speech-timing';
+
+export interface TypingElements {
+  typed: HTMLElement;
+  cursor: HTMLElement;
+  rest: HTMLElement;
+}
+
+/** Takes over the elements' text; answers what to call with each view of one notice. */
+export function createTypingWriter({ typed, cursor, rest }: TypingElements): (view: SpeechView) => void {
+  const typedText = document.createTextNode('');
+  const restText = document.createTextNode('');
+  typed.replaceChildren(typedText);
+  rest.replaceChildren(restText);
+  let shown = -1;
+  return (view) => {
+    if (view.revealed === shown) return;
+    if (shown >= 0 && view.revealed > shown) {
+      const added = view.characters.slice(shown, view.revealed).join('');
+      typedText.appendData(added);
+      restText.deleteData(0, added.length);
+    } else {
+      typedText.data = view.characters.slice(0, view.revealed).join('');
+      restText.data = view.characters.slice(view.revealed).join('');
+    }
+    shown = view.revealed;
+    cursor.classList.toggle('is-off', cursorOff(shown * CHARACTER_MS));
+  };
+}
