@@ -1,7 +1,8 @@
 // CPU and memory of a process tree, read from /proc, the way the floor's
 // measuring script reads them.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { dirname } from 'node:path';
 import type { Desktop } from './desktop';
 import { sleep, start } from './processes';
 
@@ -127,12 +128,18 @@ export async function treeCpuByProcess(pid: number, seconds: number): Promise<{ 
   return { total: processes.reduce((sum, p) => sum + p.percent, 0), processes };
 }
 
+/** shared/ sits beside the main checkout; a linked worktree finds it through the repository it shares. */
+function floorSource(root: string): string {
+  const commonDir = execFileSync('git', ['-C', root, 'rev-parse', '--path-format=absolute', '--git-common-dir'], { encoding: 'utf8' }).trim();
+  return [root, dirname(commonDir)].map((checkout) => `${checkout}/../shared/floor/floor.c`).find(existsSync) ?? `${root}/../shared/floor/floor.c`;
+}
+
 /** Builds shared/floor's bare WebKitGTK window into build/bench and answers its path. */
 export function buildFloor(root: string): string {
   const out = `${root}/build/bench`;
   mkdirSync(out, { recursive: true });
   const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], { encoding: 'utf8' });
-  execFileSync('sh', ['-c', `gcc -O2 "${root}/../shared/floor/floor.c" -o "${out}/floor" ${flags}`]);
+  execFileSync('sh', ['-c', `gcc -O2 "${floorSource(root)}" -o "${out}/floor" ${flags}`]);
   return `${out}/floor`;
 }
 
