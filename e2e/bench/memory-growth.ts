@@ -14,8 +14,11 @@
 //   FIT_MINUTES=20     the fit covers the last this many minutes of a phase (at most two thirds of it)
 //   SAMPLE_SECONDS=60  BURST_SECONDS=5
 //   PHASES=3           how many of the phases to run (1: only the animating pet, next to the floor)
+//   PHASE=input        only this phase (animating, input or hidden), on a program started for it: three
+//                      commands, one per phase, run side by side take one phase's time instead of three
 //
 // Prints figures; asserts nothing.
+import { loadavg } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import { buildFloor, comm, processMemory, processTree, type ProcessMemory } from '../harness/cost';
 import { startDesktop, type Desktop } from '../harness/desktop';
@@ -34,6 +37,11 @@ const SAMPLE_SECONDS = Number(process.env.SAMPLE_SECONDS ?? 60);
 const BURST_SECONDS = Number(process.env.BURST_SECONDS ?? 5);
 /** How many of the phases to run, in order: 1 measures only the animating pet against the floor. */
 const PHASES = Number(process.env.PHASES ?? 3);
+const PHASE_NAMES = ['animating', 'input', 'hidden'] as const;
+type PhaseName = (typeof PHASE_NAMES)[number];
+const ONLY_PHASE = process.env.PHASE as PhaseName | undefined;
+if (ONLY_PHASE !== undefined && !PHASE_NAMES.includes(ONLY_PHASE)) throw new Error(`PHASE must be one of ${PHASE_NAMES.join(', ')}`);
+const RUN: readonly PhaseName[] = ONLY_PHASE ? [ONLY_PHASE] : PHASE_NAMES.slice(0, PHASES);
 const STARTUP_SECONDS = 10;
 
 const ROLES = { 'plumwick-pet': 'host', WebKitWebProces: 'web', WebKitNetworkPr: 'network' } as const;
@@ -105,7 +113,7 @@ async function runPhase(name: string, program: Watched, floor?: Watched): Promis
       }
       parts.push(await sampleJavaScriptHeap(phase, 'floor-web js', minutes, floor.inspector));
     }
-    console.log(`[${name} ${minutes.toFixed(1).padStart(5)} min] ${parts.join(' | ')}   (MiB)`);
+    console.log(`[${name} ${minutes.toFixed(1).padStart(5)} min] ${parts.join(' | ')}   (MiB; load ${loadavg()[0].toFixed(1)})`);
   }
   return phase;
 }
@@ -138,6 +146,7 @@ function report(phases: PhaseRecord[]): void {
     console.log(`${key.padEnd(16)}${cells.join('')}`);
   }
   const first = phases[0];
+  if (!first?.samples.has('floor-web pss')) return;
   const gap = (series: Series) =>
     mean(first.samples.get(`web ${series}`), fitFrom) - mean(first.samples.get(`floor-web ${series}`), fitFrom);
   console.log(
@@ -148,25 +157,33 @@ function report(phases: PhaseRecord[]): void {
 
 async function main() {
   console.log(`phases of ${PHASE_MINUTES} min, a sample every ${SAMPLE_SECONDS} s, fit over the last ${FIT_MINUTES} min of each`);
-  const floorBinary = buildFloor(fileURLToPath(new URL('../..', import.meta.url)));
+  console.log(`load average ${loadavg().map((load) => load.toFixed(1)).join(' ')} at the start: memory figures do not depend on it`);
+  const withFloor = RUN.includes('animating');
+  const floorBinary = withFloor ? buildFloor(fileURLToPath(new URL('../..', import.meta.url))) : undefined;
   const desktop = await startDesktop({ windowManager: true, compositor: true });
-  const floorDesktop = await startDesktop({ windowManager: true, compositor: true });
+  const floorDesktop = withFloor ? await startDesktop({ windowManager: true, compositor: true }) : undefined;
   try {
-    const floorPort = await freePort();
     const pet = await startOfflinePet(desktop);
-    const program = pet.program;
-    const floor = start(floorBinary, [], {
-      env: { ...floorDesktop.env, ...floorRenderEnv(), WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${floorPort}` },
-    });
-    await sleep(STARTUP_SECONDS * 1000);
-    const inspector = pet.inspector;
-    const floorInspector = await attachInspector(floorPort);
-    const watched = { pid: program.pid, inspector };
+    const watched = { pid: pet.program.pid, inspector: pet.inspector };
+    const phases: PhaseRecord[] = [];
     try {
-      const phases = [await runPhase('animating', watched, { pid: floor.child.pid!, inspector: floorInspector })];
-      floorInspector.close();
-      await floor.stop();
-      if (PHASES > 1) {
+      if (floorBinary !== undefined && floorDesktop !== undefined) {
+        const floorPort = await freePort();
+        const floor = start(floorBinary, [], {
+          env: { ...floorDesktop.env, ...floorRenderEnv(), WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${floorPort}` },
+        });
+        await sleep(STARTUP_SECONDS * 1000);
+        const floorInspector = await attachInspector(floorPort);
+        try {
+          phases.push(await runPhase('animating', watched, { pid: floor.child.pid!, inspector: floorInspector }));
+        } finally {
+          floorInspector.close();
+          await floor.stop();
+        }
+      } else {
+        await sleep(STARTUP_SECONDS * 1000);
+      }
+      if (RUN.includes('input')) {
         const stopBursts = startInputBursts(desktop, BURST_SECONDS * 1000);
         try {
           phases.push(await runPhase('input', watched));
@@ -174,17 +191,16 @@ async function main() {
           await stopBursts();
         }
       }
-      if (PHASES > 2) {
-        await hidePetWindow(desktop, program.pid);
+      if (RUN.includes('hidden')) {
+        await hidePetWindow(desktop, pet.program.pid);
         phases.push(await runPhase('hidden', watched));
       }
       report(phases);
     } finally {
-      floorInspector.close();
       await pet.stop();
     }
   } finally {
-    await floorDesktop.stop();
+    await floorDesktop?.stop();
     await desktop.stop();
   }
 }

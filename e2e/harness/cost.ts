@@ -2,6 +2,7 @@
 // measuring script reads them.
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { dirname } from 'node:path';
 import type { Desktop } from './desktop';
 import { sleep, start } from './processes';
 
@@ -173,6 +174,13 @@ export async function treeCpuByProcess(
   return { total: processes.reduce((sum, p) => sum + p.percent, 0), processes, threads: busiest };
 }
 
+/** shared/ sits beside the main checkout; a linked worktree finds it through the repository it shares. */
+function floorSource(root: string): string {
+  if (process.env.FLOOR_SOURCE) return process.env.FLOOR_SOURCE;
+  const commonDir = execFileSync('git', ['-C', root, 'rev-parse', '--path-format=absolute', '--git-common-dir'], { encoding: 'utf8' }).trim();
+  return [root, dirname(commonDir)].map((checkout) => `${checkout}/../shared/floor/floor.c`).find(existsSync) ?? `${root}/../shared/floor/floor.c`;
+}
+
 /**
  * Builds shared/floor's bare WebKitGTK window into build/bench and answers its
  * path. FLOOR_SOURCE names floor.c where shared/ is not beside the checkout.
@@ -181,9 +189,7 @@ export function buildFloor(root: string): string {
   const out = `${root}/build/bench`;
   mkdirSync(out, { recursive: true });
   const flags = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], { encoding: 'utf8' });
-  // shared/ lies beside the clone; a git worktree of it lies one folder deeper.
-  const source = process.env.FLOOR_SOURCE ?? [`${root}/../shared/floor/floor.c`, `${root}/../../shared/floor/floor.c`].find((path) => existsSync(path)) ?? `${root}/../shared/floor/floor.c`;
-  execFileSync('sh', ['-c', `gcc -O2 "${source}" -o "${out}/floor" ${flags}`]);
+  execFileSync('sh', ['-c', `gcc -O2 "${floorSource(root)}" -o "${out}/floor" ${flags}`]);
   return `${out}/floor`;
 }
 

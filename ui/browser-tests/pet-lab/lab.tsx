@@ -6,13 +6,13 @@ import { AnimationState, type TrackEntry } from '@esotericsoftware/spine-webgl';
 import { useState } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
-import { PetRenderer, type PetRendererProps } from '../../src/pet/PetRenderer';
+import { PetRenderer, type AnimationSource, type PetRendererProps } from '../../src/pet/PetRenderer';
+import { storeAnimation } from '../../src/pet/store-animation';
 import type { PetStage } from '../../src/pet/spine-stage';
 import { startPetBehaviour } from '../../src/pet/behaviour/start-pet-behaviour';
-import { usePetStateStore } from '../../src/shared/stores/pet-state-store';
 import './lab.css';
 
-type ViewProps = Pick<PetRendererProps, 'width' | 'height' | 'anim'>;
+type ViewProps = Pick<PetRendererProps, 'width' | 'height'> & { anim: string };
 
 export interface PetLab {
   events: string[];
@@ -49,9 +49,28 @@ function entriesFrom(entry: TrackEntry | null): number {
 }
 
 function BehavingPet() {
-  const anim = usePetStateStore((state) => state.anim);
-  return <PetRenderer width={220} height={220} anim={anim} onReady={(names) => events.push(`ready ${names.join(',')}`)} />;
+  return <PetRenderer width={220} height={220} animation={storeAnimation} onReady={(names) => events.push(`ready ${names.join(',')}`)} />;
 }
+
+/** The view's animation: the last one shown, passed on when it changes. */
+const viewAnimation = (() => {
+  let shown: string | null = null;
+  const players = new Set<(name: string) => void>();
+  const source: AnimationSource = {
+    follow(play) {
+      players.add(play);
+      return () => players.delete(play);
+    },
+  };
+  return {
+    source,
+    show(name: string) {
+      if (name === shown) return;
+      shown = name;
+      for (const play of players) play(name);
+    },
+  };
+})();
 
 const events: string[] = [];
 let setViewProps: ((props: ViewProps | null) => void) | null = null;
@@ -62,7 +81,9 @@ function View() {
   if (!props) return null;
   return (
     <PetRenderer
-      {...props}
+      width={props.width}
+      height={props.height}
+      animation={viewAnimation.source}
       onReady={(names) => events.push(`ready ${props.width}x${props.height} ${names.join(',')}`)}
       onError={() => events.push('error')}
     />
@@ -90,6 +111,7 @@ const lab: PetLab = {
   },
   showView(props) {
     flushSync(() => setViewProps!(props));
+    viewAnimation.show(props.anim);
   },
   startBehavingPet() {
     startPetBehaviour();

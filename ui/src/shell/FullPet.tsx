@@ -3,7 +3,7 @@
 // covers the page and lets pointer events through everywhere else.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { PetRenderer } from '../pet/PetRenderer';
-import { usePetStateStore } from '../shared/stores/pet-state-store';
+import { storeAnimation } from '../pet/store-animation';
 import { useQuietStore } from '../shared/quiet/quiet-watch';
 import { BUBBLE_LINE, bubbleRoom, hitArea, PET_SIZES } from './geometry';
 import { ContextMenu } from './ContextMenu';
@@ -46,12 +46,6 @@ function useHover(): [boolean, { onPointerEnter(): void; onPointerLeave(): void 
 
 const logReady = (names: string[]) => console.log('Spine ready:', names);
 const markRendererFailed = () => useShellStore.setState({ rendererFailed: true });
-
-/** The renderer alone follows the animation, so that a switch re-renders nothing else (a panel's list, say). */
-function PetFigure({ edge }: { edge: number }) {
-  const anim = usePetStateStore((state) => state.anim);
-  return <PetRenderer width={edge} height={edge} anim={anim} onReady={logReady} onError={markRendererFailed} />;
-}
 
 export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
   const { position, size, opacity, openPanel, menu, rendererFailed, dragging } = useShellStore();
@@ -98,7 +92,14 @@ export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
                 <div>看板娘加载失败</div>
               </div>
             ) : (
-              <PetFigure key={size} edge={edge} />
+              <PetRenderer
+                key={size}
+                width={edge}
+                height={edge}
+                animation={storeAnimation}
+                onReady={logReady}
+                onError={markRendererFailed}
+              />
             )}
           </div>
           <div
