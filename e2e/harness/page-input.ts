@@ -28,6 +28,17 @@ export interface PageInput {
 
 let marks = 0;
 
+/**
+ * What a field's value reads once `typed` is in it. A number field reads a
+ * number it cannot parse yet ("2." on the way to "2.5") as the number so far,
+ * so a key that adds such a character leaves the value as it was.
+ */
+function fieldReading(typed: string, numberField: boolean): string {
+  if (!numberField || /^-?\d+(\.\d+)?$/.test(typed)) return typed;
+  const number = parseFloat(typed);
+  return Number.isNaN(number) ? '' : String(number);
+}
+
 /** The element's rectangle once it has stopped moving: a panel slides in, a list scrolls smoothly. */
 async function settledBox(page: PageDriver, selector: string) {
   let last = await waitForPage(page, selector);
@@ -71,12 +82,14 @@ export function pageInput({ page, xdotool }: PageInputDeps): PageInput {
         await xdotool('key', 'BackSpace');
         // One character at a time, each seen in the field before the next: under load a remapped key
         // now and then arrives late or not at all, and a late one must not land after its successor.
-        for (const char of text) {
-          const before = await value();
+        const numberField = await page().execute<boolean>(`return document.querySelector(arguments[0]).type === 'number';`, selector);
+        const chars = [...text];
+        for (let end = 1; end <= chars.length; end++) {
+          const want = fieldReading(chars.slice(0, end).join(''), numberField);
           for (let tries = 1; tries <= 3; tries++) {
-            await xdotool('type', '--delay', '60', char);
-            const now = await waitFor(`"${char}" typed`, async () => ((await value()) !== before ? value() : undefined), 1_500).catch(() => before);
-            if (now !== before) break;
+            await xdotool('type', '--delay', '60', chars[end - 1]);
+            const landed = await waitFor(`"${chars[end - 1]}" typed`, async () => (await value()) === want, 1_500).catch(() => false);
+            if (landed) break;
           }
         }
         const typed = await value();
