@@ -67,6 +67,11 @@ struct Schedule {
     int reloads;
 };
 
+// Test discovery lists each case with its printed parameter; the default
+// printout holds the vector's heap address, which differs from run to run, so
+// the listed case would not be found when it runs.
+void PrintTo(const Schedule& schedule, std::ostream* out) { *out << schedule.name; }
+
 class EndSchedules : public ::testing::TestWithParam<Schedule> {};
 
 TEST_P(EndSchedules, TheThirdEndWithinFiveMinutesEndsTheProgramWithAnError) {
