@@ -14,10 +14,10 @@ import { copyFileSync, existsSync, mkdtempSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { runWine, scratch, withTestBuild as withTestBuildIn, withTimeout } from './wine-program.mjs';
+import { eventually, runWine, scratch, withTestBuild as withTestBuildIn, withTimeout } from './wine-program.mjs';
 
 const programDir = process.argv[2];
-const withTestBuild = (name, body) => withTestBuildIn(programDir, name, body);
+const withTestBuild = (name, body) => withTestBuildIn(join(programDir, 'plumwick-pet-test-engine.exe'), name, body);
 
 test('the shipped program names a missing loader and a missing runtime, and ends non-zero', async () => {
   const alone = mkdtempSync(join(scratch, 'alone-'));
@@ -88,15 +88,6 @@ function windowsOnDisplay() {
   return [...listing.matchAll(/^(\s+)0x[0-9a-f]+ (?:"([^"]*)"|\(has no name\)): \(([^)]*)\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)/gm)].map(
     (m) => ({ name: m[2] ?? '', program: m[3], nested: m[1].length > 6, width: +m[4], height: +m[5], x: +m[8], y: +m[9] }),
   );
-}
-
-async function eventually(find, what) {
-  for (let tries = 0; tries < 100; tries++) {
-    const found = find();
-    if (found) return found;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`timed out: ${what}`);
 }
 
 const isDockedIcon = (w) => w.nested && w.program.includes('explorer.exe') && w.width >= 16 && w.height >= 16;
@@ -185,21 +176,15 @@ test('the setup program installs per user and its uninstaller removes the progra
   };
 
   // Wine may hand back before the setup program or its uninstaller has finished: wait for the outcome.
-  const eventually = async (condition, what) => {
-    for (let tries = 0; !condition(); tries++) {
-      if (tries > 300) throw new Error(`timed out: ${what}`);
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-  };
   execFileSync('wine', [installer, '/S'], { stdio: 'ignore' });
-  await eventually(() => hasKey(uninstallKey, 'UninstallString'), 'installation');
+  await eventually(() => hasKey(uninstallKey, 'UninstallString'), 'installation', 300);
   assert.ok(existsSync(join(unixDir, 'plumwick-pet.exe')));
   assert.ok(existsSync(join(unixDir, 'WebView2Loader.dll')));
 
   execFileSync('wine', ['reg', 'add', runKey, '/v', 'Plumwick Pet', '/d', `${installDir}\\plumwick-pet.exe `, '/f'], { stdio: 'ignore' });
   execFileSync('wine', [`${installDir}\\uninstall.exe`, '/S', `_?=${installDir}`], { stdio: 'ignore' });
   // The uninstaller's last step removes its own entry.
-  await eventually(() => !hasKey(uninstallKey), 'uninstallation');
+  await eventually(() => !hasKey(uninstallKey), 'uninstallation', 300);
   assert.ok(!existsSync(join(unixDir, 'plumwick-pet.exe')));
   assert.ok(!hasKey(runKey, 'Plumwick Pet'));
 });

@@ -140,8 +140,8 @@ fi
 # when PLUMWICK_WHOLE_PROGRAM_TESTS names the files to run.
 # One file after the other: both drive the one display and the one prefix.
 if { [ "$#" -eq 0 ] || [ -n "${PLUMWICK_WHOLE_PROGRAM_TESTS:-}" ]; } && [ -f "$build/src/platform/windows/plumwick-pet-test-engine.exe" ]; then
-  # The update end to end is left out unless named: the installed new copy's
-  # first answer sometimes never comes under Wine, for a reason not yet found.
+  # The update end to end is left out unless named, until it has passed
+  # runs in a row under load (see README.md).
   for file in ${PLUMWICK_WHOLE_PROGRAM_TESTS:-program-test}; do
     log="$scratch/$file.log"
     timeout 600 node --test-reporter=spec --test-timeout=300000 "$here/$file.mjs" "$build/src/platform/windows" $setup_program >"$log" 2>&1

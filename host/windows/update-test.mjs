@@ -3,17 +3,19 @@
 //
 //   node update-test.mjs PROGRAM_DIR
 //
-// The test build, pointed at that server and at a signing key made here,
-// finds a 0.8.7 setup program that holds the test build as its program,
-// downloads and checks it, starts it and exits with 0; the setup program
-// installs per user and starts the new copy, whose page connects.
+// A 0.8.6 setup program installs the test build per user. The installed
+// copy, pointed at that server and at a signing key made here, finds a 0.8.7
+// setup program that holds the test build as its program, downloads and
+// checks it, starts it and exits with 0; the setup program waits for the old
+// copy to let go of its files, installs over it and starts the new copy,
+// whose page connects and is answered.
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { scratch, withTestBuild, withTimeout } from './wine-program.mjs';
+import { eventually, scratch, withTestBuild, withTimeout } from './wine-program.mjs';
 
 const programDir = process.argv[2];
 const here = dirname(fileURLToPath(import.meta.url));
@@ -30,17 +32,21 @@ const registryValue = (key, value) => {
 };
 const uninstallKey = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\com.corvale.plumwick-pet';
 
-// The 0.8.7 setup program, made by makensis from the same script as the
-// shipped one, with the test build as the program it installs.
-function setupProgram(version) {
+// A setup program made by makensis from the same script as the shipped one,
+// with the test build as the program it installs, written into `folder`.
+function setupProgram(version, folder) {
   const files = join(scratch, `program-${version}`);
   mkdirSync(files);
   copyFileSync(join(programDir, 'plumwick-pet-test-engine.exe'), join(files, 'plumwick-pet.exe'));
   copyFileSync(join(programDir, 'WebView2Loader.dll'), join(files, 'WebView2Loader.dll'));
   const name = `plumwick-pet_${version}_x64-setup.exe`;
-  execFileSync('makensis', ['-V2', `-DPROGRAM_DIR=${files}`, `-DVERSION=${version}`, `-DOUTFILE=${join(served, name)}`, join(here, 'installer.nsi')]);
+  execFileSync('makensis', ['-V2', `-DPROGRAM_DIR=${files}`, `-DVERSION=${version}`, `-DOUTFILE=${join(folder, name)}`, join(here, 'installer.nsi')]);
   return name;
 }
+
+// The installed program file, as a path on this machine.
+const installedProgram = () =>
+  execFileSync('winepath', ['-u', `${registryValue(uninstallKey, 'InstallLocation')}\\plumwick-pet.exe`], { encoding: 'utf8' }).trim();
 
 // A key pair of the test's own: the public key goes to the test build, the
 // signature (base64 of minisign's signature file) into the manifest.
@@ -62,41 +68,47 @@ async function updaterCall(page, name, args = {}) {
   return page.next((m) => m.event === 'updater-reply' && m.payload?.request === request, `${name} answered`, 120000);
 }
 
-test('a signed 0.8.7 setup program: the old copy ends with 0 and the installed new copy starts', { skip: !served }, async () => {
-  const setup = setupProgram('0.8.7');
+test('an installed 0.8.6 takes a signed 0.8.7 setup program: the old copy ends with 0 and the new copy answers', { skip: !served }, async () => {
+  // The setup program warns, and waits for a click, when the WebView2 runtime
+  // is not registered; the test build does not need it, so it is registered here.
+  execFileSync('wine', ['reg', 'add', 'HKCU\\Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}', '/v', 'pv', '/d', '1.0.0.0', '/f'], { stdio: 'ignore' });
+  // The copy being updated is an installed one: the new setup program knows
+  // it has ended when its program file is free, and only then starts the new
+  // copy, which would find the old one's shortcut still held otherwise.
+  execFileSync('wine', [join(scratch, setupProgram('0.8.6', scratch)), '/S'], { stdio: 'ignore' });
+  // Wine may hand back before the setup program has finished.
+  await eventually(() => registryValue(uninstallKey, 'DisplayVersion') === '0.8.6', 'the 0.8.6 installation', 600);
+
+  const setup = setupProgram('0.8.7', served);
   const { publicKey, signature } = signed(join(served, setup));
   writeFileSync(
     join(served, 'update-windows-x86_64-0.8.6.json'),
     JSON.stringify({ version: '0.8.7', notes: '新版本', pub_date: '2026-12-01T08:00:00Z', url: `https://localhost:${trustedPort}/files/${setup}`, signature }),
   );
-  // The setup program warns, and waits for a click, when the WebView2 runtime
-  // is not registered; the test build does not need it, so it is registered here.
-  execFileSync('wine', ['reg', 'add', 'HKCU\\Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}', '/v', 'pv', '/d', '1.0.0.0', '/f'], { stdio: 'ignore' });
 
   const env = {
     // Wine checks a certificate's DNS names only: the server is reached as localhost.
     PLUMWICK_TEST_UPDATE_ENDPOINT: `https://localhost:${trustedPort}/files/update-{{target}}-{{arch}}-{{current_version}}.json`,
     PLUMWICK_TEST_UPDATE_KEY: publicKey,
   };
-  await withTestBuild(programDir, 'update-old', async (old, page, { nextPage }) => {
+  await withTestBuild(installedProgram(), 'update-old', async (old, page, { nextPage }) => {
     assert.equal((await page.call('builtin', 'event:listen', { event: 'updater-reply' })).ok, true);
     const offer = await updaterCall(page, 'updater:check');
     assert.equal(offer.payload.ok, true, JSON.stringify(offer.payload));
     assert.equal(offer.payload.value.version, '0.8.7');
 
-    const installing = updaterCall(page, 'updater:download_and_install', { id: offer.payload.value.id }).then((m) => m.payload);
-    const code = await withTimeout(Promise.race([old.exited, installing.then((answer) => `answered: ${JSON.stringify(answer)}`)]), 180000, 'the old copy ending');
-    assert.equal(code, 0, old.output());
+    // The old copy answers only when the update failed; otherwise it ends, closing its page.
+    const answer = await updaterCall(page, 'updater:download_and_install', { id: offer.payload.value.id }).then((m) => m.payload, () => undefined);
+    assert.equal(answer, undefined, `the old copy answered instead of ending: ${JSON.stringify(answer)}`);
+    assert.equal(await withTimeout(old.exited, 60000, 'the old copy ending'), 0, old.output());
 
-    // The new copy's page connects as the engine starts; its calls are answered
-    // once the program's start-up is done, which the setup program's own exit slows.
     const newPage = await nextPage('the new copy', 180000);
     assert.equal((await newPage.call('builtin', 'app:version', {}, 120000)).ok, true);
     assert.equal(registryValue(uninstallKey, 'DisplayVersion'), '0.8.7');
     const installed = registryValue(uninstallKey, 'InstallLocation');
-    assert.ok(existsSync(execFileSync('winepath', ['-u', `${installed}\\plumwick-pet.exe`], { encoding: 'utf8' }).trim()));
 
     execFileSync('wine', ['taskkill', '/im', 'plumwick-pet.exe'], { stdio: 'ignore' });
+    await eventually(() => newPage.closed, 'the new copy ending', 600);
     execFileSync('wine', [`${installed}\\uninstall.exe`, '/S', `_?=${installed}`], { stdio: 'ignore' });
   }, env);
 });

@@ -26,6 +26,16 @@ export function withTimeout(promise, ms, what) {
   return Promise.race([promise, new Promise((_, reject) => setTimeout(() => reject(new Error(`timed out: ${what}`)), ms).unref())]);
 }
 
+/** What `find` returns once it is truthy, asked `tries` times, 100 ms apart. */
+export async function eventually(find, what, tries = 100) {
+  for (let tried = 0; tried < tries; tried++) {
+    const found = find();
+    if (found) return found;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`timed out: ${what}`);
+}
+
 // The test plays the page: one line per web message each way.
 export class Page {
   constructor(socket) {
@@ -33,6 +43,7 @@ export class Page {
     this.nextId = 1;
     this.waiting = [];
     this.messages = [];
+    this.closed = false;
     let buffer = '';
     socket.on('data', (chunk) => {
       buffer += chunk.toString('utf8');
@@ -41,13 +52,23 @@ export class Page {
         this.waiting = this.waiting.filter((w) => !w());
       }
     });
+    // A program that ends answers nothing more: its waits fail at once. A
+    // reset connection ends in 'close' too, after its 'error'.
+    socket.on('error', () => {});
+    socket.on('close', () => {
+      this.closed = true;
+      this.waiting = this.waiting.filter((w) => !w());
+    });
   }
   next(predicate, what, ms = 20000) {
     return withTimeout(
-      new Promise((resolve) => {
+      new Promise((resolve, reject) => {
         const check = () => {
           const index = this.messages.findIndex(predicate);
-          if (index < 0) return false;
+          if (index < 0) {
+            if (this.closed) reject(new Error(`the program closed its page before ${what}`));
+            return this.closed;
+          }
           resolve(this.messages.splice(index, 1)[0]);
           return true;
         };
@@ -64,11 +85,11 @@ export class Page {
   }
 }
 
-// Runs the test build from `programDir` against a page played by the test:
+// Runs the test build `program` (a file) against a page played by the test:
 // `body(program, page, { env, nextPage })`, where `env` is what the program
 // was started with (copies started later need it too) and `nextPage(what)`
 // waits for the next copy's page to connect.
-export async function withTestBuild(programDir, name, body, env = {}) {
+export async function withTestBuild(programFile, name, body, env = {}) {
   const connections = [];
   const arrivals = [];
   const server = createServer((socket) => {
@@ -83,7 +104,7 @@ export async function withTestBuild(programDir, name, body, env = {}) {
     return connections[taken++];
   };
 
-  const program = runWine(join(programDir, 'plumwick-pet-test-engine.exe'), { env: programEnv, name });
+  const program = runWine(programFile, { env: programEnv, name });
   try {
     const page = await nextPage('connection');
     await body(program, page, { env: programEnv, nextPage });
