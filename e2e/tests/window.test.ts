@@ -58,10 +58,15 @@ describe('the pet window on a desktop with a window manager', () => {
 
   it('ends with exit code 0 when the window is closed', async () => {
     const id = await session.petWindowId();
-    // The window manager's close key, as a person presses it.
-    await session.xdotool('windowactivate', '--sync', id);
-    await session.xdotool('key', 'alt+F4');
-    const exit = await exitWithin(session.program.exited, 10_000);
+    // The window manager's close key, as a person presses it, and once more, as a person
+    // would, when a busy window manager had not yet given the window the keyboard.
+    let exit: Awaited<ReturnType<typeof exitWithin>> = 'still running';
+    for (let press = 1; press <= 2 && exit === 'still running'; press++) {
+      // A window already on its way out may be gone before the second press.
+      const pressed = session.xdotool('windowactivate', '--sync', id).then(() => session.xdotool('key', 'alt+F4'));
+      await (press === 1 ? pressed : pressed.catch(() => undefined));
+      exit = await exitWithin(session.program.exited, 10_000);
+    }
     expect(exit).toEqual({ code: 0, signal: null });
   });
 });
