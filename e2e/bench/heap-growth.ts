@@ -7,6 +7,10 @@
 //
 //   npx tsx bench/heap-growth.ts      (needs e2e/build.sh first)
 //   MINUTES=5 BURST_SECONDS=5 TOP=15
+//   PATHS=Error,Array   print the retaining path of these classes' newest objects too
+//   KEEP=/tmp/snaps     keep both snapshots there (before.json, after.json)
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { startDesktop } from '../harness/desktop';
 import { compareByClass, parseHeapSnapshot, retainingPath } from '../harness/heap-snapshot';
 import { startOfflinePet } from '../harness/offline-pet';
@@ -18,6 +22,8 @@ const BURST_SECONDS = Number(process.env.BURST_SECONDS ?? 5);
 const TOP = Number(process.env.TOP ?? 15);
 const SETTLE_SECONDS = 20;
 const PATHS_FOR = 3;
+const NAMED_PATHS = (process.env.PATHS ?? '').split(',').filter(Boolean);
+const KEEP = process.env.KEEP;
 
 async function main() {
   const desktop = await startDesktop({ windowManager: true, compositor: true });
@@ -27,9 +33,17 @@ async function main() {
     await sleep(SETTLE_SECONDS * 1000);
     const stopBursts = BURST_SECONDS > 0 ? startInputBursts(desktop, BURST_SECONDS * 1000) : async () => {};
     try {
-      const before = parseHeapSnapshot(await inspector.heapSnapshot());
+      const snapshot = async (name: string) => {
+        const json = await inspector.heapSnapshot();
+        if (KEEP) {
+          mkdirSync(KEEP, { recursive: true });
+          writeFileSync(join(KEEP, `${name}.json`), json);
+        }
+        return parseHeapSnapshot(json);
+      };
+      const before = await snapshot('before');
       await sleep(MINUTES * 60_000);
-      const after = parseHeapSnapshot(await inspector.heapSnapshot());
+      const after = await snapshot('after');
       const live = (s: typeof before) => s.sizes.reduce((sum, size) => sum + size, 0) / 1024;
       console.log(`live heap: ${live(before).toFixed(0)} KiB, ${MINUTES} min later ${live(after).toFixed(0)} KiB`);
       const growth = compareByClass(before, after);
@@ -39,8 +53,9 @@ async function main() {
         const kib = `${(g.bytesBefore / 1024).toFixed(1)} -> ${(g.bytesAfter / 1024).toFixed(1)}`;
         console.log(`${g.className.slice(0, 31).padEnd(32)}${counts.padStart(16)}${kib.padStart(20)}`);
       }
-      for (const g of growth.filter((c) => c.countAfter > c.countBefore).slice(0, PATHS_FOR)) {
-        console.log(`\nnewest ${g.className}: ${retainingPath(after, g.className, before.maxId) ?? 'no path from the root'}`);
+      const grown = growth.filter((c) => c.countAfter > c.countBefore).slice(0, PATHS_FOR).map((c) => c.className);
+      for (const className of new Set([...grown, ...NAMED_PATHS])) {
+        console.log(`\nnewest ${className}: ${retainingPath(after, className, before.maxId) ?? 'no path from the root'}`);
       }
     } finally {
       await stopBursts();

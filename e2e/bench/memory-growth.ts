@@ -8,6 +8,12 @@
 // during the first phase, measured the same way (its JavaScript heap too), as
 // the reference for what the engine alone does.
 // At the end: growth per hour of each, fitted over the end of each phase.
+// The web process's anonymous memory is also split into the malloc heap and
+// the rest (the JavaScript engine's heaps, the GL driver's buffers). At the
+// start and at the end of each phase the benchmark has the engine run a full
+// collection and reads the web process again once the freed pages are given
+// back: the difference is what the phase left retained, where the fitted
+// growth also holds garbage that the engine has not collected yet.
 //
 //   npx tsx bench/memory-growth.ts      (needs e2e/build.sh first)
 //   PHASE_MINUTES=30   length of each phase
@@ -21,6 +27,7 @@
 import { loadavg } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import { buildFloor, comm, processMemory, processTree, type ProcessMemory } from '../harness/cost';
+import { memoryByKind } from '../harness/memory-map';
 import { startDesktop, type Desktop } from '../harness/desktop';
 import { floorRenderEnv } from '../harness/floor';
 import { attachInspector, type PageInspector } from '../harness/js-heap';
@@ -43,15 +50,26 @@ const ONLY_PHASE = process.env.PHASE as PhaseName | undefined;
 if (ONLY_PHASE !== undefined && !PHASE_NAMES.includes(ONLY_PHASE)) throw new Error(`PHASE must be one of ${PHASE_NAMES.join(', ')}`);
 const RUN: readonly PhaseName[] = ONLY_PHASE ? [ONLY_PHASE] : PHASE_NAMES.slice(0, PHASES);
 const STARTUP_SECONDS = 10;
+/** After a forced collection: long enough for the engine's scavenger to give the freed pages back. */
+const RETURN_SECONDS = Number(process.env.RETURN_SECONDS ?? 15);
 
 const ROLES = { 'plumwick-pet': 'host', WebKitWebProces: 'web', WebKitNetworkPr: 'network' } as const;
 type Role = (typeof ROLES)[keyof typeof ROLES];
-type Series = 'pss' | 'anon' | 'js';
+type Series = 'pss' | 'anon' | 'malloc' | 'js';
 const kib = (k: number) => k / 1024;
 
 interface PhaseRecord {
   name: string;
   samples: Map<string, Sample[]>;
+  /** The web processes' memory after a full collection at the phase's start and end. */
+  collected: { key: string; start: Collected; end: Collected; minutes: number }[];
+}
+
+/** MiB of a web process after a full collection. */
+interface Collected {
+  anon: number;
+  malloc: number;
+  js: number;
 }
 
 function rolesOf(root: number): Map<Role, number> {
@@ -86,11 +104,40 @@ async function sampleJavaScriptHeap(phase: PhaseRecord, key: string, minutes: nu
   return `JS heap ${mib.toFixed(2)}`;
 }
 
+function mallocMiB(pid: number): number {
+  return kib(memoryByKind(pid).get('malloc heap')?.anonymousKiB ?? NaN);
+}
+
+/** A full collection in the page, then the web process's memory once the engine has given freed pages back. */
+async function afterCollection(webPid: number, inspector: PageInspector): Promise<Collected> {
+  await inspector.send('Heap.gc');
+  await sleep(RETURN_SECONDS * 1000);
+  const js = (await inspector.javascriptHeapBytes().catch(() => NaN)) / 2 ** 20;
+  return { anon: kib(processMemory(webPid)?.anonymousKiB ?? NaN), malloc: mallocMiB(webPid), js };
+}
+
+const describeCollected = (c: Collected) => `anon ${c.anon.toFixed(1)} malloc ${c.malloc.toFixed(1)} JS heap ${c.js.toFixed(2)}`;
+
 async function runPhase(name: string, program: Watched, floor?: Watched): Promise<PhaseRecord> {
-  const phase: PhaseRecord = { name, samples: new Map() };
-  const started = Date.now();
+  const phase: PhaseRecord = { name, samples: new Map(), collected: [] };
   const programRoles = rolesOf(program.pid);
   const floorWeb = floor === undefined ? undefined : rolesOf(floor.pid).get('web');
+  const collectible: [string, number | undefined, PageInspector | undefined][] = [
+    ['web', programRoles.get('web'), program.inspector],
+    ['floor-web', floorWeb, floor?.inspector],
+  ];
+  const collectAll = async (when: string) => {
+    const found = new Map<string, Collected>();
+    for (const [key, pid, inspector] of collectible) {
+      if (pid === undefined || inspector === undefined) continue;
+      const collected = await afterCollection(pid, inspector);
+      console.log(`[${name} ${when}] ${key} after a full collection: ${describeCollected(collected)}   (MiB; load ${loadavg()[0].toFixed(1)})`);
+      found.set(key, collected);
+    }
+    return found;
+  };
+  const atStart = await collectAll('start');
+  const started = Date.now();
   for (let sample = 0; sample * SAMPLE_SECONDS <= PHASE_MINUTES * 60; sample++) {
     await sleep(Math.max(0, started + sample * SAMPLE_SECONDS * 1000 - Date.now()));
     const minutes = (Date.now() - started) / 60_000;
@@ -102,6 +149,11 @@ async function runPhase(name: string, program: Watched, floor?: Watched): Promis
         record(phase, `${role} pss`, minutes, kib(memory.pssKiB));
         record(phase, `${role} anon`, minutes, kib(memory.anonymousKiB));
       }
+      if (memory && role === 'web') {
+        const malloc = mallocMiB(pid);
+        record(phase, 'web malloc', minutes, malloc);
+        parts.push(`web malloc ${malloc.toFixed(1)}`);
+      }
     }
     parts.push(await sampleJavaScriptHeap(phase, 'web js', minutes, program.inspector));
     if (floor !== undefined && floorWeb !== undefined) {
@@ -110,10 +162,16 @@ async function runPhase(name: string, program: Watched, floor?: Watched): Promis
       if (memory) {
         record(phase, 'floor-web pss', minutes, kib(memory.pssKiB));
         record(phase, 'floor-web anon', minutes, kib(memory.anonymousKiB));
+        record(phase, 'floor-web malloc', minutes, mallocMiB(floorWeb));
       }
       parts.push(await sampleJavaScriptHeap(phase, 'floor-web js', minutes, floor.inspector));
     }
     console.log(`[${name} ${minutes.toFixed(1).padStart(5)} min] ${parts.join(' | ')}   (MiB; load ${loadavg()[0].toFixed(1)})`);
+  }
+  const minutes = (Date.now() - started) / 60_000;
+  for (const [key, end] of await collectAll('end')) {
+    const start = atStart.get(key);
+    if (start) phase.collected.push({ key, start, end, minutes });
   }
   return phase;
 }
@@ -134,7 +192,7 @@ function report(phases: PhaseRecord[]): void {
   console.log(`\ngrowth per hour, least-squares fit over minutes ${fitFrom.toFixed(0)}-${PHASE_MINUTES} of each phase (MiB/h; aim: at most 1)`);
   const keys: [string, Series][] = [];
   for (const role of ['host', 'web', 'network', 'floor-web'] as const) for (const series of ['pss', 'anon'] as const) keys.push([role, series]);
-  keys.push(['web', 'js'], ['floor-web', 'js']);
+  keys.push(['web', 'malloc'], ['floor-web', 'malloc'], ['web', 'js'], ['floor-web', 'js']);
   console.log(`${''.padEnd(16)}${phases.map((p) => p.name.padStart(12)).join('')}`);
   for (const [role, series] of keys) {
     const key = `${role} ${series}`;
@@ -144,6 +202,17 @@ function report(phases: PhaseRecord[]): void {
       return (Number.isNaN(slope) ? '-' : slope.toFixed(2)).padStart(12);
     });
     console.log(`${key.padEnd(16)}${cells.join('')}`);
+  }
+  console.log(`\nretained over each phase: after a full collection at its end against one at its start (MiB/h)`);
+  for (const phase of phases) {
+    for (const { key, start, end, minutes } of phase.collected) {
+      const perHour = (from: number, to: number) => (((to - from) * 60) / minutes).toFixed(2);
+      console.log(
+        `${`${phase.name} ${key}`.padEnd(22)} anon ${perHour(start.anon, end.anon)} (${start.anon.toFixed(1)} -> ${end.anon.toFixed(1)}), ` +
+          `malloc ${perHour(start.malloc, end.malloc)} (${start.malloc.toFixed(1)} -> ${end.malloc.toFixed(1)}), ` +
+          `JS heap ${perHour(start.js, end.js)} (${start.js.toFixed(2)} -> ${end.js.toFixed(2)})`,
+      );
+    }
   }
   const first = phases[0];
   if (!first?.samples.has('floor-web pss')) return;

@@ -102,6 +102,10 @@ async function main() {
     console.log(`animating alone, ${SECONDS} s: ${kib(total(alone))} KiB allocated`);
     console.log(`with ${bursts} input bursts, ${SECONDS} s: ${kib(total(withInput))} KiB allocated`);
     console.log(`beyond animating alone: ${kib(extra / bursts)} KiB per burst, ${(extra / bursts * 720 / 2 ** 20).toFixed(1)} MiB/h at one burst every 5 s`);
+    console.log(`\nfunctions allocating most while animating alone (KiB per minute):`);
+    for (const [site, bytes] of [...alone].sort((a, b) => b[1] - a[1]).slice(0, TOP)) {
+      console.log(`${kib((bytes * 60) / SECONDS).padStart(8)}  ${site}`);
+    }
     console.log(`\nfunctions allocating more with input than alone (KiB per burst):`);
     const sites = [...withInput.keys()]
       .map((site) => ({ site, bytes: (withInput.get(site) ?? 0) - (alone.get(site) ?? 0) }))

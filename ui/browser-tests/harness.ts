@@ -315,13 +315,23 @@ export interface DrawAllocations {
   views: number;
   /** WebGL uniform locations looked up. */
   uniformLookups: number;
+  /** Distinct functions handed to setTimeout or requestAnimationFrame. */
+  scheduledFunctions: number;
 }
 
-/** Counts the objects that a draw path could make again on every frame, from before the page's scripts run. */
+/** Counts the objects that a frame loop could make again on every frame, from before the page's scripts run. */
 export async function countDrawAllocations(page: Page): Promise<void> {
   await page.addInitScript(`(() => {
-    const counts = { views: 0, uniformLookups: 0 };
+    const counts = { views: 0, uniformLookups: 0, scheduledFunctions: 0 };
     window.__drawAllocations = counts;
+    const scheduled = new WeakSet();
+    for (const name of ['setTimeout', 'requestAnimationFrame']) {
+      const schedule = window[name];
+      window[name] = function (callback, ...rest) {
+        if (typeof callback === 'function' && !scheduled.has(callback)) { scheduled.add(callback); counts.scheduledFunctions++; }
+        return schedule.call(window, callback, ...rest);
+      };
+    }
     const typedArray = Object.getPrototypeOf(Int8Array.prototype);
     const subarray = typedArray.subarray;
     typedArray.subarray = function (...args) { counts.views++; return subarray.apply(this, args); };

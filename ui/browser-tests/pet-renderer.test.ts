@@ -1,4 +1,5 @@
 import { readFile, rm } from 'node:fs/promises';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, describe, expect, it } from 'vitest';
@@ -110,18 +111,19 @@ describe('pet renderer with the generated vu', () => {
     expect(draws).toBeLessThanOrEqual((end - start) / 33 + 1);
   });
 
-  it('makes no new typed-array views or uniform locations from draw to draw', async () => {
+  it('makes no new typed-array views, uniform locations or scheduled functions from draw to draw', async () => {
     await openStage(220, 220, countDrawAllocations);
     const clears = () => webglActivity(page).then((a) => a.clears.length);
+    // Polled from here: a wait run in the page would schedule functions of its own.
     const waitForDraws = async (n: number) => {
-      const from = await clears();
-      await page.waitForFunction((target) => (window as unknown as { __glClears: number[] }).__glClears.length >= target, from + n);
+      const target = (await clears()) + n;
+      while ((await clears()) < target) await sleep(50);
     };
     await waitForDraws(5);
     const before = await drawAllocations(page);
     await waitForDraws(30);
     expect(await drawAllocations(page)).toEqual(before);
-  });
+  }, 120_000);
 
   it('neither draws nor advances while the page is hidden, and resumes without a jump', async () => {
     await openStage();

@@ -181,11 +181,13 @@ class SpineStage implements PetStage {
     if (draw) this.draw(scene);
     const wait = this.pacer.sleepMs();
     if (wait === 0) this.frame = requestAnimationFrame(this.onFrame);
-    else
-      this.sleep = setTimeout(() => {
-        this.sleep = undefined;
-        this.frame = requestAnimationFrame(this.onFrame);
-      }, wait);
+    else this.sleep = setTimeout(this.onWake, wait);
+  };
+
+  // One function for every sleep: a new closure per draw would be some 30 objects a second for the collector.
+  private readonly onWake = (): void => {
+    this.sleep = undefined;
+    this.frame = requestAnimationFrame(this.onFrame);
   };
 
   private cancelFrame(): void {

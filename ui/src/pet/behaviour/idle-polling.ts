@@ -19,16 +19,19 @@ export function startIdlePolling(
   let stopped = false;
   let round = 0;
 
+  // One function for every wait: each input event starts the wait again.
+  const poll = async () => {
+    const asked = round;
+    const answer = await ask();
+    // An answer that an event overtook is older than what the event said.
+    if (stopped || asked !== round) return;
+    if (answer) feed(answer);
+    schedule();
+  };
   const schedule = () => {
     clearTimeout(timer);
-    const asked = ++round;
-    timer = setTimeout(async () => {
-      const answer = await ask();
-      // An answer that an event overtook is older than what the event said.
-      if (stopped || asked !== round) return;
-      if (answer) feed(answer);
-      schedule();
-    }, IDLE_POLL_MS);
+    round++;
+    timer = setTimeout(poll, IDLE_POLL_MS);
   };
   schedule();
 
