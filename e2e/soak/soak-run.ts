@@ -3,7 +3,12 @@
 // event; every 20 s typing in the xterm; every minute every panel (a chat
 // message every 5 minutes); every 10 minutes mini and back, hidden and shown;
 // every 30 minutes the server down for 20 s. The schedules are offset so that
-// a ten-minute run meets each once.
+// a ten-minute run meets each once. The minute's reading is a step of the
+// schedule too, taken at a quiet moment: no other step running, demo events
+// paused, no panel open, no request of the page outstanding but the event
+// stream, and the tree's counts steady. What a panel or a request in flight
+// holds would otherwise move the counts by a few and make readings of
+// different minutes incomparable.
 import { appendFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { dirname } from 'node:path';
 import { comm, processTree, TICKS_PER_SECOND } from '../harness/cost';
@@ -12,7 +17,7 @@ import { loggedRequests } from '../harness/server-requests';
 import type { Stage } from '../harness/stage';
 import { soakActivities } from './activities';
 import { startDemoControl } from './demo-control';
-import { childNamed, loadAverage, readTree } from '../harness/tree-resources';
+import { childNamed, loadAverage, readTree, type TreeReading } from '../harness/tree-resources';
 import type { SoakFaults, SoakSample } from './verdict';
 import type { XResourceWatch } from './x-resources';
 
@@ -58,9 +63,18 @@ interface Task {
   run(): Promise<unknown>;
 }
 
+const isStream = (url: string) => url.startsWith('/api/pet/events');
+
 /** The live event stream is open when the server's log has its request without an answer. */
-const streamOpen = (stage: Stage) =>
-  loggedRequests(stage.session.server.output()).some((request) => request.url.startsWith('/api/pet/events') && request.status === null);
+const streamOpen = (stage: Stage) => loggedRequests(stage.session.server.output()).some((request) => isStream(request.url) && request.status === null);
+
+/** The page is quiet when its stream is open and no other request of it waits for its answer. */
+const requestsSettled = (stage: Stage) => {
+  const open = loggedRequests(stage.session.server.output()).filter((request) => request.status === null);
+  return open.length === 1 && isStream(open[0]!.url);
+};
+
+const sameCounts = (a: TreeReading, b: TreeReading) => a.fds === b.fds && a.threads === b.threads && a.processes === b.processes;
 
 export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakResult> {
   const { session } = stage;
@@ -100,9 +114,50 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
   watchWebProcesses();
   let previous = { at: started, tree: readTree(program.pid).cpuTicks, xvfb: xvfb ? readTree(xvfb).cpuTicks : 0 };
 
+  // Server-side: neither waits for the page. Demo events pause for a reading.
+  let quiet = false;
+  const demoTimer = setInterval(() => {
+    if (quiet) return;
+    const event = demo.next();
+    result.demoEvents++;
+    if (event.refused) result.demoRefused++;
+  }, 5 * S);
+  let outage: Promise<void> = Promise.resolve();
+
+  /** The tree once its counts read the same twice a few seconds apart (a thread or socket being let go). */
+  const steadyTree = async () => {
+    let tree = readTree(program.pid);
+    for (const deadline = Date.now() + 30 * S; Date.now() < deadline; ) {
+      await sleep(3 * S);
+      const again = readTree(program.pid);
+      if (sameCounts(tree, again)) return again;
+      tree = again;
+    }
+    options.log('the counts did not hold still for 3 s within 30 s; read as they are');
+    return tree;
+  };
+
+  const settle = async () => {
+    await outage;
+    await activities.recover();
+    await waitFor('no request of the page outstanding but its event stream', () => requestsSettled(stage), 90 * S);
+  };
+
   const sample = async () => {
+    quiet = true;
+    try {
+      await settle().catch((error) => {
+        result.failedSteps['quiet reading'] = (result.failedSteps['quiet reading'] ?? 0) + 1;
+        options.log(`not quiet for the reading: ${error instanceof Error ? error.message.split('\n')[0] : error}`);
+      });
+      await read(await steadyTree());
+    } finally {
+      quiet = false;
+    }
+  };
+
+  const read = async (tree: TreeReading) => {
     const at = Date.now();
-    const tree = readTree(program.pid);
     const xvfbTicks = xvfb ? readTree(xvfb).cpuTicks : 0;
     const seconds = (at - previous.at) / S;
     const percent = (ticks: number) => (seconds > 0 ? (ticks / (seconds * TICKS_PER_SECOND)) * 100 : 0);
@@ -130,17 +185,11 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     options.log(COLUMNS.map((column) => `${column} ${row[column]}`).join(' | '));
   };
 
-  // Server-side: neither waits for the page.
-  const demoTimer = setInterval(() => {
-    const event = demo.next();
-    result.demoEvents++;
-    if (event.refused) result.demoRefused++;
-  }, 5 * S);
-  let outage: Promise<void> = Promise.resolve();
-
   let minute = 0;
   let failures = 0;
   const tasks: Task[] = [
+    // First, so that it goes before a step due at the same moment.
+    { name: 'reading', period: MIN, next: started, run: sample },
     { name: 'typing', period: 20 * S, next: started + 10 * S, run: () => activities.typing() },
     {
       name: 'panels',
@@ -175,15 +224,6 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     },
   ];
 
-  // Sampling keeps its minutes whatever the driver is doing.
-  let sampling = true;
-  const sampler = (async () => {
-    for (let next = started; sampling; next += MIN) {
-      await sleep(Math.max(0, next - Date.now()));
-      if (sampling) await sample().catch((error) => options.log(`sample failed: ${error}`));
-    }
-  })();
-
   try {
     while (Date.now() < end && !result.faults.crash) {
       const task = tasks.reduce((soonest, candidate) => (candidate.next < soonest.next ? candidate : soonest));
@@ -205,9 +245,6 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
       while (task.next <= Date.now()) task.next += task.period;
     }
     clearInterval(demoTimer);
-    sampling = false;
-    await sampler;
-    await outage;
     if (!result.faults.crash) await sample();
     result.faults.streamConnected = await waitFor('the live event stream', () => streamOpen(stage), 90 * S).then(
       () => true,
@@ -216,7 +253,6 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     result.faults.pageErrors = stage.pageErrors();
   } finally {
     ended = true;
-    sampling = false;
     clearInterval(demoTimer);
     demo.close();
   }
