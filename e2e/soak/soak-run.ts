@@ -68,10 +68,15 @@ const isStream = (url: string) => url.startsWith('/api/pet/events');
 /** The live event stream is open when the server's log has its request without an answer. */
 const streamOpen = (stage: Stage) => loggedRequests(stage.session.server.output()).some((request) => isStream(request.url) && request.status === null);
 
-/** The page is quiet when its stream is open and no other request of it waits for its answer. */
+/**
+ * The page is quiet when its stream is open and no other request of it waits for its answer. A stream
+ * is never logged as answered, not even one the page has replaced: only the other requests are counted.
+ */
 const requestsSettled = (stage: Stage) => {
   const open = loggedRequests(stage.session.server.output()).filter((request) => request.status === null);
-  return open.length === 1 && isStream(open[0]!.url);
+  const others = open.filter((request) => !isStream(request.url));
+  if (others.length > 0) throw new Error(`outstanding: ${others.map((request) => `${request.method} ${request.url}`).join(', ')}`);
+  return open.length > 0;
 };
 
 const sameCounts = (a: TreeReading, b: TreeReading) => a.fds === b.fds && a.threads === b.threads && a.processes === b.processes;
