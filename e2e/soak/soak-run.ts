@@ -6,7 +6,7 @@
 // a ten-minute run meets each once. The minute's reading is a step of the
 // schedule too, taken at a quiet moment: no other step running, demo events
 // paused, no panel open, no request of the page outstanding but the event
-// stream, and the tree's counts steady. What a panel or a request in flight
+// stream; the counts are the lowest of 5 s of readings then. What a panel or a request in flight
 // holds would otherwise move the counts by a few and make readings of
 // different minutes incomparable.
 import { appendFileSync, mkdirSync, writeFileSync } from 'node:fs';
@@ -17,7 +17,7 @@ import { loggedRequests } from '../harness/server-requests';
 import type { Stage } from '../harness/stage';
 import { soakActivities } from './activities';
 import { startDemoControl } from './demo-control';
-import { childNamed, loadAverage, readTree, type TreeReading } from '../harness/tree-resources';
+import { childNamed, holdingsChange, loadAverage, readTree, treeHoldings, type TreeReading } from '../harness/tree-resources';
 import type { SoakFaults, SoakSample } from './verdict';
 import type { XResourceWatch } from './x-resources';
 
@@ -79,7 +79,6 @@ const requestsSettled = (stage: Stage) => {
   return open.length > 0;
 };
 
-const sameCounts = (a: TreeReading, b: TreeReading) => a.fds === b.fds && a.threads === b.threads && a.processes === b.processes;
 
 export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakResult> {
   const { session } = stage;
@@ -129,18 +128,24 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
   }, 5 * S);
   let outage: Promise<void> = Promise.resolve();
 
-  /** The tree once its counts read the same twice a few seconds apart (a thread or socket being let go). */
-  const steadyTree = async () => {
+  /**
+   * The tree read each second for 5 s, its counts the lowest of the readings: what it holds at rest,
+   * without a thread or descriptor it takes up and lets go within a moment (a poll, a heartbeat). What
+   * the program keeps is in every reading.
+   */
+  const restingTree = async () => {
     let tree = readTree(program.pid);
-    for (const deadline = Date.now() + 30 * S; Date.now() < deadline; ) {
-      await sleep(3 * S);
-      const again = readTree(program.pid);
-      if (sameCounts(tree, again)) return again;
-      tree = again;
+    const lowest = { fds: tree.fds, threads: tree.threads, processes: tree.processes };
+    for (let second = 0; second < 5; second++) {
+      await sleep(S);
+      tree = readTree(program.pid);
+      lowest.fds = Math.min(lowest.fds, tree.fds);
+      lowest.threads = Math.min(lowest.threads, tree.threads);
+      lowest.processes = Math.min(lowest.processes, tree.processes);
     }
-    options.log('the counts did not hold still for 3 s within 30 s; read as they are');
-    return tree;
+    return { ...tree, ...lowest };
   };
+  let held = treeHoldings(program.pid);
 
   const settle = async () => {
     await outage;
@@ -155,7 +160,11 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
         result.failedSteps['quiet reading'] = (result.failedSteps['quiet reading'] ?? 0) + 1;
         options.log(`not quiet for the reading: ${error instanceof Error ? error.message.split('\n')[0] : error}`);
       });
-      await read(await steadyTree());
+      await read(await restingTree());
+      const now = treeHoldings(program.pid);
+      const change = holdingsChange(held, now);
+      if (change) options.log(`held since the last reading: ${change}`);
+      held = now;
     } finally {
       quiet = false;
     }
