@@ -4,7 +4,7 @@
 // message every 5 minutes); every 10 minutes mini and back, hidden and shown;
 // every 30 minutes the server down for 20 s. The schedules are offset so that
 // a ten-minute run meets each once. The minute's reading is a step of the
-// schedule too, taken at a quiet moment: no other step running, demo events
+// schedule too (or goes between two panels of a long round), taken at a quiet moment: no other step running, demo events
 // paused, no panel open, no request of the page outstanding but the event
 // stream; the counts are the lowest of 5 s of readings then. What a panel or a request in flight
 // holds would otherwise move the counts by a few and make readings of
@@ -201,9 +201,16 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
 
   let minute = 0;
   let failures = 0;
+  // First, so that it goes before a step due at the same moment.
+  const reading: Task = { name: 'reading', period: MIN, next: started, run: sample };
+  // A round of panels takes a minute or more on a loaded machine: a reading due meanwhile goes between two panels.
+  const readIfDue = async () => {
+    if (reading.next > Date.now()) return;
+    await sample();
+    while (reading.next <= Date.now()) reading.next += reading.period;
+  };
   const tasks: Task[] = [
-    // First, so that it goes before a step due at the same moment.
-    { name: 'reading', period: MIN, next: started, run: sample },
+    reading,
     { name: 'typing', period: 20 * S, next: started + 10 * S, run: () => activities.typing() },
     {
       name: 'panels',
@@ -212,7 +219,7 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
       // The chart's "全部" loads from the server: not while it is down.
       run: async () => {
         await outage;
-        await activities.panels(minute++ % 5 === 0);
+        await activities.panels(minute++ % 5 === 0, readIfDue);
       },
     },
     {
