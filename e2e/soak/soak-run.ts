@@ -155,15 +155,17 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
 
   const sample = async () => {
     quiet = true;
+    const begun = Date.now();
     try {
       await settle().catch((error) => {
         result.failedSteps['quiet reading'] = (result.failedSteps['quiet reading'] ?? 0) + 1;
         options.log(`not quiet for the reading: ${error instanceof Error ? error.message.split('\n')[0] : error}`);
       });
+      const quietAfter = Date.now() - begun;
       await read(await restingTree());
       const now = treeHoldings(program.pid);
       const change = holdingsChange(held, now);
-      if (change) options.log(`held since the last reading: ${change}`);
+      options.log(`reading quiet after ${(quietAfter / S).toFixed(1)} s, done after ${((Date.now() - begun) / S).toFixed(1)} s${change ? `; held since the last one: ${change}` : ''}`);
       held = now;
     } finally {
       quiet = false;
