@@ -14,8 +14,13 @@ export interface TreeReading {
 }
 
 export function readTree(root: number): TreeReading {
+  return readProcesses(processTree(root));
+}
+
+/** The same for these processes (those still running), without looking for the tree again. */
+export function readProcesses(pids: readonly number[]): TreeReading {
   const reading: TreeReading = { pssKiB: 0, fds: 0, threads: 0, processes: 0, cpuTicks: 0 };
-  for (const pid of processTree(root)) {
+  for (const pid of pids) {
     const memory = processMemory(pid);
     if (!memory) continue;
     reading.processes++;

@@ -17,7 +17,7 @@ import { loggedRequests } from '../harness/server-requests';
 import type { Stage } from '../harness/stage';
 import { soakActivities } from './activities';
 import { startDemoControl } from './demo-control';
-import { childNamed, holdingsChange, loadAverage, readTree, treeHoldings, type TreeReading } from '../harness/tree-resources';
+import { childNamed, holdingsChange, loadAverage, readProcesses, readTree, treeHoldings, type TreeReading } from '../harness/tree-resources';
 import type { SoakFaults, SoakSample } from './verdict';
 import type { XResourceWatch } from './x-resources';
 
@@ -116,7 +116,7 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     for (const pid of now) webProcesses.add(pid);
   };
   watchWebProcesses();
-  let previous = { at: started, tree: readTree(program.pid).cpuTicks, xvfb: xvfb ? readTree(xvfb).cpuTicks : 0 };
+  let previous = { at: started, tree: readTree(program.pid).cpuTicks, xvfb: xvfb ? readProcesses([xvfb]).cpuTicks : 0 };
 
   // Server-side: neither waits for the page. Demo events pause for a reading.
   let quiet = false;
@@ -134,11 +134,13 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
    * the program keeps is in every reading.
    */
   const restingTree = async () => {
-    let tree = readTree(program.pid);
+    // Finding the tree reads every process's stat: once, which on a loaded machine takes a second or more.
+    const pids = processTree(program.pid);
+    let tree = readProcesses(pids);
     const lowest = { fds: tree.fds, threads: tree.threads, processes: tree.processes };
     for (let second = 0; second < 5; second++) {
       await sleep(S);
-      tree = readTree(program.pid);
+      tree = readProcesses(pids);
       lowest.fds = Math.min(lowest.fds, tree.fds);
       lowest.threads = Math.min(lowest.threads, tree.threads);
       lowest.processes = Math.min(lowest.processes, tree.processes);
@@ -174,7 +176,7 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
 
   const read = async (tree: TreeReading) => {
     const at = Date.now();
-    const xvfbTicks = xvfb ? readTree(xvfb).cpuTicks : 0;
+    const xvfbTicks = xvfb ? readProcesses([xvfb]).cpuTicks : 0;
     const seconds = (at - previous.at) / S;
     const percent = (ticks: number) => (seconds > 0 ? (ticks / (seconds * TICKS_PER_SECOND)) * 100 : 0);
     const x = await options.xResources.read();
