@@ -8,24 +8,21 @@ import { sleep, start } from './processes';
 
 export const TICKS_PER_SECOND = 100;
 
-function children(pid: number): number[] {
-  const found: number[] = [];
+/** The process tree under `pid` (itself first), from one pass over /proc. */
+export function processTree(pid: number): number[] {
+  const children = new Map<number, number[]>();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
       const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (ppid === pid) found.push(Number(entry));
+      children.set(ppid, [...(children.get(ppid) ?? []), Number(entry)]);
     } catch {
       // gone
     }
   }
-  return found;
-}
-
-export function processTree(pid: number): number[] {
   const all = [pid];
-  for (let i = 0; i < all.length; i++) all.push(...children(all[i]));
+  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) ?? []));
   return all;
 }
 

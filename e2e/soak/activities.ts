@@ -15,8 +15,11 @@ const ANSWERS = ['accept', 'refuse', 'leave'] as const;
 export type Answer = (typeof ANSWERS)[number];
 
 export interface Activities {
-  /** Every panel opened from the tray and closed with Escape; in the chat, a message when `chat` is set. */
-  panels(chat: boolean): Promise<void>;
+  /**
+   * Every panel opened from the tray and closed with Escape; in the chat, a message when `chat` is set.
+   * `between` runs after each panel is closed.
+   */
+  panels(chat: boolean, between?: () => Promise<void>): Promise<void>;
   typing(): Promise<void>;
   miniAndBack(): Promise<void>;
   hiddenAndShown(): Promise<void>;
@@ -48,7 +51,7 @@ export function soakActivities(stage: Stage): Activities {
   };
 
   return {
-    async panels(withChat) {
+    async panels(withChat, between) {
       for (const label of PANELS) {
         await stage.tray.choose(label);
         await waitForPage(page(), PANEL, 30_000);
@@ -59,6 +62,7 @@ export function soakActivities(stage: Stage): Activities {
         }
         if (label === 'AI 对话' && withChat) await chat();
         await closePanel();
+        await between?.();
       }
     },
     async typing() {

@@ -3,7 +3,12 @@
 // event; every 20 s typing in the xterm; every minute every panel (a chat
 // message every 5 minutes); every 10 minutes mini and back, hidden and shown;
 // every 30 minutes the server down for 20 s. The schedules are offset so that
-// a ten-minute run meets each once.
+// a ten-minute run meets each once. The minute's reading is a step of the
+// schedule too (or goes between two panels of a long round), taken at a quiet moment: no other step running, demo events
+// paused, no panel open, no request of the page outstanding but the event
+// stream; the counts are the lowest of 5 s of readings then. What a panel or a request in flight
+// holds would otherwise move the counts by a few and make readings of
+// different minutes incomparable.
 import { appendFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { dirname } from 'node:path';
 import { comm, processTree, TICKS_PER_SECOND } from '../harness/cost';
@@ -12,7 +17,7 @@ import { loggedRequests } from '../harness/server-requests';
 import type { Stage } from '../harness/stage';
 import { soakActivities } from './activities';
 import { startDemoControl } from './demo-control';
-import { childNamed, loadAverage, readTree } from '../harness/tree-resources';
+import { childNamed, holdingsChange, loadAverage, readProcesses, readTree, treeHoldings, type TreeReading } from '../harness/tree-resources';
 import type { SoakFaults, SoakSample } from './verdict';
 import type { XResourceWatch } from './x-resources';
 
@@ -58,9 +63,22 @@ interface Task {
   run(): Promise<unknown>;
 }
 
+const isStream = (url: string) => url.startsWith('/api/pet/events');
+
 /** The live event stream is open when the server's log has its request without an answer. */
-const streamOpen = (stage: Stage) =>
-  loggedRequests(stage.session.server.output()).some((request) => request.url.startsWith('/api/pet/events') && request.status === null);
+const streamOpen = (stage: Stage) => loggedRequests(stage.session.server.output()).some((request) => isStream(request.url) && request.status === null);
+
+/**
+ * The page is quiet when its stream is open and no other request of it waits for its answer. A stream
+ * is never logged as answered, not even one the page has replaced: only the other requests are counted.
+ */
+const requestsSettled = (stage: Stage) => {
+  const open = loggedRequests(stage.session.server.output()).filter((request) => request.status === null);
+  const others = open.filter((request) => !isStream(request.url));
+  if (others.length > 0) throw new Error(`outstanding: ${others.map((request) => `${request.method} ${request.url}`).join(', ')}`);
+  return open.length > 0;
+};
+
 
 export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakResult> {
   const { session } = stage;
@@ -98,12 +116,67 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     for (const pid of now) webProcesses.add(pid);
   };
   watchWebProcesses();
-  let previous = { at: started, tree: readTree(program.pid).cpuTicks, xvfb: xvfb ? readTree(xvfb).cpuTicks : 0 };
+  let previous = { at: started, tree: readTree(program.pid).cpuTicks, xvfb: xvfb ? readProcesses([xvfb]).cpuTicks : 0 };
+
+  // Server-side: neither waits for the page. Demo events pause for a reading.
+  let quiet = false;
+  const demoTimer = setInterval(() => {
+    if (quiet) return;
+    const event = demo.next();
+    result.demoEvents++;
+    if (event.refused) result.demoRefused++;
+  }, 5 * S);
+  let outage: Promise<void> = Promise.resolve();
+
+  /**
+   * The tree read each second for 5 s, its counts the lowest of the readings: what it holds at rest,
+   * without a thread or descriptor it takes up and lets go within a moment (a poll, a heartbeat). What
+   * the program keeps is in every reading.
+   */
+  const restingTree = async () => {
+    // Finding the tree reads every process's stat: once, which on a loaded machine takes a second or more.
+    const pids = processTree(program.pid);
+    let tree = readProcesses(pids);
+    const lowest = { fds: tree.fds, threads: tree.threads, processes: tree.processes };
+    for (let second = 0; second < 5; second++) {
+      await sleep(S);
+      tree = readProcesses(pids);
+      lowest.fds = Math.min(lowest.fds, tree.fds);
+      lowest.threads = Math.min(lowest.threads, tree.threads);
+      lowest.processes = Math.min(lowest.processes, tree.processes);
+    }
+    return { ...tree, ...lowest };
+  };
+  let held = treeHoldings(program.pid);
+
+  const settle = async () => {
+    await outage;
+    await activities.recover();
+    await waitFor('no request of the page outstanding but its event stream', () => requestsSettled(stage), 90 * S);
+  };
 
   const sample = async () => {
+    quiet = true;
+    const begun = Date.now();
+    try {
+      await settle().catch((error) => {
+        result.failedSteps['quiet reading'] = (result.failedSteps['quiet reading'] ?? 0) + 1;
+        options.log(`not quiet for the reading: ${error instanceof Error ? error.message.split('\n')[0] : error}`);
+      });
+      const quietAfter = Date.now() - begun;
+      await read(await restingTree());
+      const now = treeHoldings(program.pid);
+      const change = holdingsChange(held, now);
+      options.log(`reading quiet after ${(quietAfter / S).toFixed(1)} s, done after ${((Date.now() - begun) / S).toFixed(1)} s${change ? `; held since the last one: ${change}` : ''}`);
+      held = now;
+    } finally {
+      quiet = false;
+    }
+  };
+
+  const read = async (tree: TreeReading) => {
     const at = Date.now();
-    const tree = readTree(program.pid);
-    const xvfbTicks = xvfb ? readTree(xvfb).cpuTicks : 0;
+    const xvfbTicks = xvfb ? readProcesses([xvfb]).cpuTicks : 0;
     const seconds = (at - previous.at) / S;
     const percent = (ticks: number) => (seconds > 0 ? (ticks / (seconds * TICKS_PER_SECOND)) * 100 : 0);
     const x = await options.xResources.read();
@@ -130,17 +203,18 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     options.log(COLUMNS.map((column) => `${column} ${row[column]}`).join(' | '));
   };
 
-  // Server-side: neither waits for the page.
-  const demoTimer = setInterval(() => {
-    const event = demo.next();
-    result.demoEvents++;
-    if (event.refused) result.demoRefused++;
-  }, 5 * S);
-  let outage: Promise<void> = Promise.resolve();
-
   let minute = 0;
   let failures = 0;
+  // First, so that it goes before a step due at the same moment.
+  const reading: Task = { name: 'reading', period: MIN, next: started, run: sample };
+  // A round of panels takes a minute or more on a loaded machine: a reading due meanwhile goes between two panels.
+  const readIfDue = async () => {
+    if (reading.next > Date.now()) return;
+    await sample();
+    while (reading.next <= Date.now()) reading.next += reading.period;
+  };
   const tasks: Task[] = [
+    reading,
     { name: 'typing', period: 20 * S, next: started + 10 * S, run: () => activities.typing() },
     {
       name: 'panels',
@@ -149,7 +223,7 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
       // The chart's "全部" loads from the server: not while it is down.
       run: async () => {
         await outage;
-        await activities.panels(minute++ % 5 === 0);
+        await activities.panels(minute++ % 5 === 0, readIfDue);
       },
     },
     {
@@ -175,15 +249,6 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     },
   ];
 
-  // Sampling keeps its minutes whatever the driver is doing.
-  let sampling = true;
-  const sampler = (async () => {
-    for (let next = started; sampling; next += MIN) {
-      await sleep(Math.max(0, next - Date.now()));
-      if (sampling) await sample().catch((error) => options.log(`sample failed: ${error}`));
-    }
-  })();
-
   try {
     while (Date.now() < end && !result.faults.crash) {
       const task = tasks.reduce((soonest, candidate) => (candidate.next < soonest.next ? candidate : soonest));
@@ -205,9 +270,6 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
       while (task.next <= Date.now()) task.next += task.period;
     }
     clearInterval(demoTimer);
-    sampling = false;
-    await sampler;
-    await outage;
     if (!result.faults.crash) await sample();
     result.faults.streamConnected = await waitFor('the live event stream', () => streamOpen(stage), 90 * S).then(
       () => true,
@@ -216,7 +278,6 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     result.faults.pageErrors = stage.pageErrors();
   } finally {
     ended = true;
-    sampling = false;
     clearInterval(demoTimer);
     demo.close();
   }
