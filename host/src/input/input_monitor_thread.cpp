@@ -3,8 +3,6 @@
 #include "input/input_monitor_clock.hpp"
 #include "input/input_source.hpp"
 
-#include <condition_variable>
-#include <mutex>
 #include <system_error>
 
 namespace plumwick {
@@ -14,7 +12,7 @@ InputMonitorThread::InputMonitorThread(Config config) : config_(std::move(config
 Result<std::unique_ptr<InputMonitorThread>> InputMonitorThread::start(Config config) {
     std::unique_ptr<InputMonitorThread> handle(new InputMonitorThread(std::move(config)));
     try {
-        handle->thread_ = std::jthread([raw = handle.get()](std::stop_token stop) { raw->run(stop); });
+        handle->thread_ = std::thread([raw = handle.get()] { raw->run(); });
     } catch (const std::system_error& e) {
         return Error{std::string("cannot start the input monitor thread: ") + e.what()};
     }
@@ -22,15 +20,22 @@ Result<std::unique_ptr<InputMonitorThread>> InputMonitorThread::start(Config con
 }
 
 InputMonitorThread::~InputMonitorThread() {
-    thread_.request_stop();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
-void InputMonitorThread::run(std::stop_token stop) {
+bool InputMonitorThread::pause_or_stop(std::chrono::milliseconds pause) {
+    std::unique_lock lock(mutex_);
+    return wake_.wait_for(lock, pause, [this] { return stopping_; });
+}
+
+void InputMonitorThread::run() {
     InputMonitor monitor(config_.app, *config_.source, *config_.clock, config_.shared);
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    while (!stop.stop_requested()) {
+    for (;;) {
         std::optional<std::chrono::milliseconds> pause;
         try {
             pause = monitor.poll();
@@ -42,8 +47,7 @@ void InputMonitorThread::run(std::stop_token stop) {
             if (config_.source_lost) config_.source_lost();
             return;
         }
-        std::unique_lock lock(mutex);
-        wake.wait_for(lock, stop, *pause, [] { return false; });
+        if (pause_or_stop(*pause)) return;
     }
 }
 

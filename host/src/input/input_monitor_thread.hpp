@@ -3,9 +3,11 @@
 #include "core/result.hpp"
 #include "input/input_monitor.hpp"
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <stop_token>
+#include <mutex>
 #include <thread>
 
 namespace plumwick {
@@ -33,16 +35,24 @@ public:
     ~InputMonitorThread();
 
     // For naming the thread where the system allows it.
-    std::jthread::native_handle_type native_handle() { return thread_.native_handle(); }
+    std::thread::native_handle_type native_handle() { return thread_.native_handle(); }
     InputMonitorThread(const InputMonitorThread&) = delete;
     InputMonitorThread& operator=(const InputMonitorThread&) = delete;
 
 private:
     explicit InputMonitorThread(Config config);
-    void run(std::stop_token stop);
+    void run();
+    // Sleeps for `pause` unless a stop comes first; true when stopping.
+    bool pause_or_stop(std::chrono::milliseconds pause);
 
     Config config_;
-    std::jthread thread_;
+    // A plain flag under a mutex, not a stop token: with mingw's threads under
+    // Wine, a timed wait on a stop token sometimes never returned, so the
+    // program hung as it ended.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
 } // namespace plumwick
