@@ -4,6 +4,9 @@
 #
 #   run-wine-tests.sh BUILD_DIR [TEST_EXE...]
 #
+# PLUMWICK_WHOLE_PROGRAM_TESTS="update-test ..." runs those whole-program
+# tests alone (or after the TEST_EXEs named).
+#
 # Wine's helper processes keep inherited pipes open, so every program writes
 # to a file that is printed afterwards; `wineserver -p` keeps the server up
 # between programs, which makes each later start take a fraction of a second.
@@ -12,7 +15,7 @@ build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 shift
 tests=("$@")
-((${#tests[@]})) || tests=(tests/plumwick_core_tests.exe tests/platform/windows/win32/plumwick_windows_tests.exe)
+((${#tests[@]})) || [ -n "${PLUMWICK_WHOLE_PROGRAM_TESTS:-}" ] || tests=(tests/plumwick_core_tests.exe tests/platform/windows/win32/plumwick_windows_tests.exe)
 
 scratch=$(mktemp -d /tmp/plumwick-wine.XXXXXX)
 # No Mono or Gecko prompts, and no debugger waiting on a crashed program.
