@@ -40,7 +40,9 @@ function setupProgram(version, folder) {
   copyFileSync(join(programDir, 'plumwick-pet-test-engine.exe'), join(files, 'plumwick-pet.exe'));
   copyFileSync(join(programDir, 'WebView2Loader.dll'), join(files, 'WebView2Loader.dll'));
   const name = `plumwick-pet_${version}_x64-setup.exe`;
-  execFileSync('makensis', ['-V2', `-DPROGRAM_DIR=${files}`, `-DVERSION=${version}`, `-DOUTFILE=${join(folder, name)}`, join(here, 'installer.nsi')]);
+  // zlib instead of the shipped lzma: a fifth of the CPU time, and the update,
+  // not the compression, is what this test is about.
+  execFileSync('makensis', ['-V2', '-XSetCompressor /FINAL zlib', `-DPROGRAM_DIR=${files}`, `-DVERSION=${version}`, `-DOUTFILE=${join(folder, name)}`, join(here, 'installer.nsi')]);
   return name;
 }
 
