@@ -4,6 +4,10 @@
 #
 #   run-wine-tests.sh BUILD_DIR [TEST_EXE...]
 #
+# The whole-program tests (program-test.mjs, then update-test.mjs) run after
+# the default test programs; PLUMWICK_WHOLE_PROGRAM_TESTS="update-test ..."
+# runs the ones it names instead, alone or after the TEST_EXEs named.
+#
 # Wine's helper processes keep inherited pipes open, so every program writes
 # to a file that is printed afterwards; `wineserver -p` keeps the server up
 # between programs, which makes each later start take a fraction of a second.
@@ -12,7 +16,7 @@ build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 shift
 tests=("$@")
-((${#tests[@]})) || tests=(tests/plumwick_core_tests.exe tests/platform/windows/win32/plumwick_windows_tests.exe)
+((${#tests[@]})) || [ -n "${PLUMWICK_WHOLE_PROGRAM_TESTS:-}" ] || tests=(tests/plumwick_core_tests.exe tests/platform/windows/win32/plumwick_windows_tests.exe)
 
 scratch=$(mktemp -d /tmp/plumwick-wine.XXXXXX)
 # No Mono or Gecko prompts, and no debugger waiting on a crashed program.
@@ -140,13 +144,13 @@ fi
 # when PLUMWICK_WHOLE_PROGRAM_TESTS names the files to run.
 # One file after the other: both drive the one display and the one prefix.
 if { [ "$#" -eq 0 ] || [ -n "${PLUMWICK_WHOLE_PROGRAM_TESTS:-}" ]; } && [ -f "$build/src/platform/windows/plumwick-pet-test-engine.exe" ]; then
-  # The update end to end is left out unless named, until it has passed
-  # runs in a row under load (see README.md).
-  for file in ${PLUMWICK_WHOLE_PROGRAM_TESTS:-program-test}; do
+  for file in ${PLUMWICK_WHOLE_PROGRAM_TESTS:-program-test update-test}; do
     log="$scratch/$file.log"
+    file_started=$(date +%s)
     timeout 600 node --test-reporter=spec --test-timeout=300000 "$here/$file.mjs" "$build/src/platform/windows" $setup_program >"$log" 2>&1
     status=$?
     cat "$log"
+    echo "$file: $(($(date +%s) - file_started)) s at load $(cut -d' ' -f1 /proc/loadavg)"
     [ "$status" -eq 0 ] || { echo "FAILED: the whole program under Wine ($file)"; failed=1; }
   done
 fi

@@ -22,15 +22,17 @@ const here = dirname(fileURLToPath(import.meta.url));
 const served = process.env.PLUMWICK_TEST_SERVED_FILES;
 const trustedPort = (process.env.PLUMWICK_TEST_HTTPS_PORTS ?? '').split(' ')[0];
 
-const wineText = (args) => execFileSync('wine', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
-const registryValue = (key, value) => {
-  try {
-    return wineText(['reg', 'query', key, '/v', value]).match(/REG_SZ\s+(.*)$/m)?.[1]?.trim();
-  } catch {
-    return undefined;
-  }
-};
 const uninstallKey = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\com.corvale.plumwick-pet';
+// The installation's text values in its uninstall key, read by one `reg`
+// (each Wine program started costs seconds under load); {} without one.
+function installation() {
+  try {
+    const listing = execFileSync('wine', ['reg', 'query', uninstallKey], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    return Object.fromEntries([...listing.matchAll(/^\s+(\w+)\s+REG_SZ\s+(.*?)\s*$/gm)].map((m) => [m[1], m[2]]));
+  } catch {
+    return {};
+  }
+}
 
 // A setup program made by makensis from the same script as the shipped one,
 // with the test build as the program it installs, written into `folder`.
@@ -40,13 +42,11 @@ function setupProgram(version, folder) {
   copyFileSync(join(programDir, 'plumwick-pet-test-engine.exe'), join(files, 'plumwick-pet.exe'));
   copyFileSync(join(programDir, 'WebView2Loader.dll'), join(files, 'WebView2Loader.dll'));
   const name = `plumwick-pet_${version}_x64-setup.exe`;
-  execFileSync('makensis', ['-V2', `-DPROGRAM_DIR=${files}`, `-DVERSION=${version}`, `-DOUTFILE=${join(folder, name)}`, join(here, 'installer.nsi')]);
+  // zlib instead of the shipped lzma: a fifth of the CPU time, and the update,
+  // not the compression, is what this test is about.
+  execFileSync('makensis', ['-V2', '-XSetCompressor /FINAL zlib', `-DPROGRAM_DIR=${files}`, `-DVERSION=${version}`, `-DOUTFILE=${join(folder, name)}`, join(here, 'installer.nsi')]);
   return name;
 }
-
-// The installed program file, as a path on this machine.
-const installedProgram = () =>
-  execFileSync('winepath', ['-u', `${registryValue(uninstallKey, 'InstallLocation')}\\plumwick-pet.exe`], { encoding: 'utf8' }).trim();
 
 // A key pair of the test's own: the public key goes to the test build, the
 // signature (base64 of minisign's signature file) into the manifest.
@@ -77,7 +77,11 @@ test('an installed 0.8.6 takes a signed 0.8.7 setup program: the old copy ends w
   // copy, which would find the old one's shortcut still held otherwise.
   execFileSync('wine', [join(scratch, setupProgram('0.8.6', scratch)), '/S'], { stdio: 'ignore' });
   // Wine may hand back before the setup program has finished.
-  await eventually(() => registryValue(uninstallKey, 'DisplayVersion') === '0.8.6', 'the 0.8.6 installation', 600);
+  const first = await eventually(() => {
+    const found = installation();
+    return found.DisplayVersion === '0.8.6' && found;
+  }, 'the 0.8.6 installation', 600);
+  const installed = first.InstallLocation;
 
   const setup = setupProgram('0.8.7', served);
   const { publicKey, signature } = signed(join(served, setup));
@@ -91,7 +95,8 @@ test('an installed 0.8.6 takes a signed 0.8.7 setup program: the old copy ends w
     PLUMWICK_TEST_UPDATE_ENDPOINT: `https://localhost:${trustedPort}/files/update-{{target}}-{{arch}}-{{current_version}}.json`,
     PLUMWICK_TEST_UPDATE_KEY: publicKey,
   };
-  await withTestBuild(installedProgram(), 'update-old', async (old, page, { nextPage }) => {
+  // Wine takes the program's path in the installation's own form.
+  await withTestBuild(`${installed}\\plumwick-pet.exe`, 'update-old', async (old, page, { nextPage }) => {
     assert.equal((await page.call('builtin', 'event:listen', { event: 'updater-reply' })).ok, true);
     const offer = await updaterCall(page, 'updater:check');
     assert.equal(offer.payload.ok, true, JSON.stringify(offer.payload));
@@ -104,8 +109,8 @@ test('an installed 0.8.6 takes a signed 0.8.7 setup program: the old copy ends w
 
     const newPage = await nextPage('the new copy', 180000);
     assert.equal((await newPage.call('builtin', 'app:version', {}, 120000)).ok, true);
-    assert.equal(registryValue(uninstallKey, 'DisplayVersion'), '0.8.7');
-    const installed = registryValue(uninstallKey, 'InstallLocation');
+    // The update replaced the installation in its place: only the version changed.
+    assert.deepEqual(installation(), { ...first, DisplayVersion: '0.8.7' });
 
     execFileSync('wine', ['taskkill', '/im', 'plumwick-pet.exe'], { stdio: 'ignore' });
     await eventually(() => newPage.closed, 'the new copy ending', 600);
