@@ -4,6 +4,7 @@
 // listing two monitors (Xorg with two dummy outputs).
 //
 //   npx tsx bench/shell-screenshots.ts            (needs e2e/build.sh first)
+//   npx tsx bench/shell-screenshots.ts menu       (the context menu's shots alone)
 import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { startDesktop, type Desktop } from '../harness/desktop';
@@ -16,6 +17,7 @@ import { hostCall, type PageDriver } from '../harness/webdriver';
 import { xdotool } from '../harness/x11';
 
 const docs = fileURLToPath(new URL('../../docs/', import.meta.url));
+const menuOnly = process.argv.slice(2).includes('menu');
 
 interface Session {
   desktop: Desktop;
@@ -56,15 +58,21 @@ async function singleScreen(server: ServerProcess, theme: 'light' | 'dark') {
       ['above', { x: 800, y: 600 }],
       ['beside', { x: 1540, y: 390 }],
     ];
-    for (const [where, pet] of places) {
+    for (const [where, pet] of menuOnly ? places.filter(([where]) => where === 'beside') : places) {
       const session = await open(desktop, server, { ...themed, 'pet-position': JSON.stringify(pet) });
       if (where === 'beside') {
         await hoverPet(session);
         await shot(session, `shell-full-pet-${theme}`, { x: pet.x - 60, y: pet.y - 40, w: 340, h: 300 });
         await xdotool(desktop, 'click', '3');
+        await waitForPage(session.page, '[data-testid="context-menu"]', 30_000);
+        // Drawn a moment after it is in the page.
         await sleep(500);
         await shot(session, `shell-context-menu-${theme}`, { x: pet.x - 20, y: pet.y, w: 420, h: 500 });
         await xdotool(desktop, 'key', 'Escape');
+        if (menuOnly) {
+          await session.stop();
+          continue;
+        }
       }
       await emitTray(session.page, 'tasks');
       await sleep(800);
@@ -126,7 +134,7 @@ const server = await startServerProcess({ spawn: (command, args, options) => sta
 try {
   await singleScreen(server, 'light');
   await singleScreen(server, 'dark');
-  await twoMonitors(server);
+  if (!menuOnly) await twoMonitors(server);
 } finally {
   await server.stop();
 }

@@ -11,6 +11,7 @@ describe('update from the settings panel', () => {
   const session = useSession({ desktop: { windowManager: true, screen: '1920x1080' }, server: {}, program: false });
   let updates: UpdateServer;
   let installed: { installation: string; executable: string };
+  let marker: string;
 
   const updateRow = () => session.page.execute<string>(`return document.querySelector('.settings-update')?.textContent ?? '';`);
   const clickUpdateButton = async () => {
@@ -26,6 +27,14 @@ describe('update from the settings panel', () => {
     startSecretService(session.spawn);
     updates = await startUpdateServer();
     session.onTeardown(() => updates.stop());
+    // Offered from the start, so the page's own check 15 s after it started finds it too.
+    marker = join(session.desktop.home, 'new-version-started');
+    const body = packageOf('0.8.7', `#!/bin/sh\necho "$0" > '${marker}'\n`);
+    updates.route('/p-0.8.7.tar.gz', { status: 200, body });
+    updates.route(updatePath, {
+      status: 200,
+      body: JSON.stringify({ version: '0.8.7', platforms: { 'linux-x86_64': { url: updates.url('/p-0.8.7.tar.gz'), signature: await sign(body) } } }),
+    });
     installed = installPerUser();
     session.onTeardown(() => rmSync(dirname(installed.installation), { recursive: true, force: true }));
     await session.startProgram({ executable: installed.executable });
@@ -33,13 +42,18 @@ describe('update from the settings panel', () => {
   }, 90_000);
 
   it('offers a signed package, installs it, and the new version starts', async () => {
-    const marker = join(session.desktop.home, 'new-version-started');
-    const body = packageOf('0.8.7', `#!/bin/sh\necho "$0" > '${marker}'\n`);
-    updates.route('/p-0.8.7.tar.gz', { status: 200, body });
-    updates.route(updatePath, {
-      status: 200,
-      body: JSON.stringify({ version: '0.8.7', platforms: { 'linux-x86_64': { url: updates.url('/p-0.8.7.tar.gz'), signature: await sign(body) } } }),
-    });
+    // The page checks by itself 15 s after it started, and the host refuses a
+    // second check (or an install, which checks first) while one runs: under
+    // load the presses below fell on that check. Its offer, recorded as a notice,
+    // says it has been answered.
+    await waitFor(
+      'the start-up check to offer v0.8.7',
+      async () =>
+        (await session.page.execute<boolean>(
+          `return window.__plumwickPet.history.getState().entries.some((entry) => entry.text.includes('v0.8.7'));`,
+        )) || undefined,
+      60_000,
+    );
     await session.builtin('event:emit', { event: 'tray-action', payload: 'settings' });
     await waitFor('the version', async () => (await updateRow()).includes('当前版本 v0.8.6') || undefined);
     await clickUpdateButton();

@@ -14,10 +14,10 @@ afterEach(async () => {
   await page?.close();
 });
 
-async function focusedPet(storage: Record<string, string> = {}): Promise<void> {
+async function focusedPet(storage: Record<string, string> = {}, at = PET): Promise<void> {
   page = await session.browser.newPage({ viewport: { width: 1600, height: 1000 } });
   await installFakeHost(page, { ...SIGNED_IN_REPLIES, get_input_activity: { isTyping: false, isClicking: false, idleSeconds: 0 } });
-  await seedLocalStorage(page, signedInStorage(PET, storage));
+  await seedLocalStorage(page, signedInStorage(at, storage));
   await page.goto(session.site.url);
   await page.getByTestId('pet-hit-area').waitFor();
   // Tab from the page itself, as a keyboard user arrives.
@@ -76,7 +76,37 @@ describe('the pet by keyboard', () => {
     await focusedPet();
     for (const key of keys) await page.keyboard.press(key);
     expect(await outcome()).toMatchObject(expected);
-    if (keys.join() === 'Shift+F10,ArrowDown,ArrowDown') await page.screenshot({ path: `${SCREENSHOTS}keyboard-menu.png`, clip: { x: 800, y: 250, width: 420, height: 420 } });
+    if (keys.join() === 'Shift+F10,ArrowDown,ArrowDown') await page.screenshot({ path: `${SCREENSHOTS}keyboard-menu.png`, clip: { x: 800, y: 250, width: 520, height: 420 } });
+  });
+
+  it.each([
+    ['right of the pet', PET],
+    ['left of the pet near the right edge', { x: 1400, y: 300 }],
+    ['left of the pet and shifted up near the bottom-right corner', { x: 1400, y: 760 }],
+  ])('opens the menu by key %s, covering neither the hit area nor the mode bar, inside the report', async (_name, at) => {
+    await focusedPet({}, at);
+    await page.keyboard.press('Shift+F10');
+    await page.getByTestId('context-menu').waitFor();
+    const boxes = () =>
+      page.evaluate(() => {
+        const rect = (testId: string) => {
+          const r = document.querySelector(`[data-testid="${testId}"]`)!.getBoundingClientRect();
+          return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+        };
+        return { menu: rect('context-menu'), hit: rect('pet-hit-area'), bar: rect('mode-bar') };
+      });
+    type Edges = Awaited<ReturnType<typeof boxes>>['menu'];
+    const overlap = (a: Edges, b: Edges) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    const { menu, hit, bar } = await boxes();
+    expect({ hit: overlap(menu, hit), bar: overlap(menu, bar) }).toEqual({ hit: false, bar: false });
+    expect(menu.right).toBeLessThanOrEqual(1600);
+    expect(menu.bottom).toBeLessThanOrEqual(1000);
+    await expect
+      .poll(async () => {
+        const report = (await hostCalls(page)).filter((call) => call.name === 'update_pet_bounds').at(-1)!.args as Record<string, number>;
+        return report.x <= menu.left && report.y <= menu.top && report.x + report.w >= menu.right && report.y + report.h >= menu.bottom;
+      })
+      .toBe(true);
   });
 
   it.each([

@@ -35,6 +35,7 @@ afterEach(() => {
   act(() => root.unmount());
   host.remove();
   vi.useRealTimers();
+  vi.restoreAllMocks();
 });
 
 describe('bubble layer', () => {
@@ -83,6 +84,35 @@ describe('bubble layer', () => {
     expect($('.speech-bubble__typed')!.firstChild).toBe(typed);
     expect($('.speech-bubble__rest')!.textContent).toBe(text.slice(23));
     expect(renders).toBe(rendersTyping);
+  });
+
+  it('types the thought cloud into one text node without a render per character, then steps its ellipsis', () => {
+    vi.spyOn(Math, 'random').mockReturnValue(0);
+    let renders = 0;
+    act(() => root.render(<Profiler id="bubbles" onRender={() => void renders++}><BubbleLayer fullPetShown /></Profiler>));
+    act(() => sendThoughtCloud('answering'));
+    run(55);
+    const typed = $('.thought-cloud__typed')!.firstChild!;
+    const rendersTyping = renders;
+    const seen: [string, string][] = [];
+    for (const steps of [1, 4, 2]) {
+      run(55 * steps);
+      seen.push([typed.textContent!, $('.thought-cloud__rest')!.textContent!]);
+    }
+    expect(seen).toEqual([
+      ['vu', '在努力回答你！'],
+      ['vu在努力回', '答你！'],
+      ['vu在努力回答你', '！'],
+    ]);
+    expect($('.thought-cloud__typed')!.firstChild).toBe(typed);
+    expect(renders).toBe(rendersTyping);
+    run(55);
+    expect($('.thought-cloud')!.textContent).toBe('vu在努力回答你！');
+    expect($('.thought-cloud .typing-cursor')).toBeNull();
+    run(375 * 3);
+    expect($('.thought-cloud')!.textContent).toBe('vu在努力回答你！...');
+    run(375);
+    expect($('.thought-cloud')!.textContent).toBe('vu在努力回答你！');
   });
 
   it('keeps a notice waiting while the full pet is not shown, and the thought cloud hidden behind a notice', () => {

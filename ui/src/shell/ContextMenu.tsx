@@ -7,7 +7,7 @@ import { useQuietStore } from '../shared/quiet/quiet-watch';
 import { unreadCount, unreadLabel, useNoticeHistory } from '../shared/stores/notice-history';
 import { hidePet, panelActions, setMode, signOutNow } from './app-actions';
 import type { Point } from './geometry';
-import { menuOffset } from './placement';
+import { menuBeside, menuOffset } from './placement';
 import { menuItemAfterKey } from './pet-keys';
 import type { HoverHandlers } from './hover-handlers';
 import { useShellStore, type PanelName } from './shell-store';
@@ -29,11 +29,14 @@ export function ContextMenu({ offset, hoverHandlers }: { offset: Point; hoverHan
     const menu = element.current;
     if (!menu) return;
     const size = { w: menu.offsetWidth, h: menu.offsetHeight };
-    const { position, menu: at } = useShellStore.getState();
+    const { position, menu: at, menuKeepClear } = useShellStore.getState();
     if (at === null) return;
-    // Laid out taller than first thought near the window's edge: moved back inside.
+    // Laid out larger than first thought: moved back inside the window, or
+    // beside the pet again when a key opened it.
     const view = { width: window.innerWidth, height: window.innerHeight };
-    const inside = menuOffset({ x: position.x + at.x, y: position.y + at.y }, position, view, size);
+    const inside = menuKeepClear
+      ? menuBeside(menuKeepClear, position, view, size)
+      : menuOffset({ x: position.x + at.x, y: position.y + at.y }, position, view, size);
     useShellStore.setState({ menuSize: size, menu: inside.x === at.x && inside.y === at.y ? at : inside });
   }, [quiet, unread > 0]);
 

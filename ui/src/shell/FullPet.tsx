@@ -63,7 +63,7 @@ export function FullPet({ bubbles, thoughtCloud, panelContent }: FullPetProps) {
     // The menu key and Shift+F10 also raise this event; their keydown has already opened the menu at the pet.
     if (event.button !== 2) return;
     const { position: pet } = useShellStore.getState();
-    useShellStore.setState({ menu: menuOffset({ x: event.clientX, y: event.clientY }, pet, view) });
+    useShellStore.setState({ menu: menuOffset({ x: event.clientX, y: event.clientY }, pet, view), menuKeepClear: null });
   };
 
   return (

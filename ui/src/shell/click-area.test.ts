@@ -16,6 +16,7 @@ function setUp(initial: { user: boolean; mode: PetMode }) {
     opacity: 100,
     menu: null,
     menuSize: null,
+    menuKeepClear: null,
     rendererFailed: false,
     dragging: false,
     heldBack: false,

@@ -14,6 +14,7 @@ function setUp(state: Partial<ShellState> = {}) {
     opacity: 100,
     menu: null,
     menuSize: null,
+    menuKeepClear: null,
     rendererFailed: false,
     dragging: false,
     heldBack: false,

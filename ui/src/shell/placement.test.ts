@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { bestPosition, menuOffset, panelOffset, startPosition } from './placement';
+import { bestPosition, menuBeside, menuOffset, panelOffset, startPosition } from './placement';
 
 const HD = { width: 1920, height: 1080 };
 
@@ -59,5 +59,21 @@ describe('menu offset', () => {
     ['shifted up near the bottom edge', { x: 1600, y: 1000 }, { x: 60, y: 430 }],
   ])('%s', (_name, pointer, expected) => {
     expect(menuOffset(pointer, { x: 1540, y: 390 }, HD)).toEqual(expected);
+  });
+});
+
+describe('menu opened by a key, beside the hit area and the mode bar', () => {
+  // A medium pet's hit area and mode bar, relative to its top-left corner.
+  const KEEP_CLEAR = { x: 37, y: 33, w: 146, h: 195 };
+  it.each([
+    ['right of them', { x: 1540, y: 390 }, HD, undefined, { x: 191, y: 33 }],
+    ['left of them near the right edge', { x: 1700, y: 390 }, HD, undefined, { x: -131, y: 33 }],
+    ['left of them when the measured menu is too wide for the right', { x: 1540, y: 390 }, HD, { w: 190, h: 340 }, { x: -161, y: 33 }],
+    ['shifted down near the top edge', { x: 1540, y: -60 }, HD, undefined, { x: 191, y: 60 }],
+    ['below them in a narrow window', { x: 90, y: 100 }, { width: 400, height: 900 }, undefined, { x: 30, y: 236 }],
+    ['above them in a narrow window near the bottom', { x: 90, y: 330 }, { width: 400, height: 600 }, undefined, { x: 30, y: -235 }],
+    ['at their centre, inside the window, where it fits nowhere', { x: 90, y: 90 }, { width: 400, height: 400 }, undefined, { x: 110, y: 50 }],
+  ])('%s', (_name, pet, view, size, expected) => {
+    expect(menuBeside(KEEP_CLEAR, pet, view, size)).toEqual(expected);
   });
 });

@@ -1,7 +1,8 @@
 // Where the pet stands and where its panel goes beside it. Positions are the
 // pet's top-left corner in the window; panel offsets are relative to it.
 import {
-  clamp, EDGE_MARGIN, MENU_AREA, PANEL_GAP_SIDE, PANEL_GAP_VERTICAL, PANEL_HEIGHT, PANEL_WIDTH, type Point, type Viewport,
+  clamp, EDGE_MARGIN, MENU_AREA, PANEL_GAP_SIDE, PANEL_GAP_VERTICAL, PANEL_HEIGHT, PANEL_WIDTH, type Point, type Rect,
+  type Viewport,
 } from './geometry';
 
 const SAVED_LOWER_LIMIT = -200;
@@ -61,4 +62,29 @@ export function menuOffset(pointer: Point, pet: Point, view: Viewport, size: { w
   const x = clamp(pointer.x, 0, Math.max(0, view.width - size.w));
   const y = clamp(pointer.y, 0, Math.max(0, view.height - size.h));
   return { x: x - pet.x, y: y - pet.y };
+}
+
+/** Between a menu opened by a key and what it leaves uncovered. */
+const MENU_GAP = 8;
+
+/**
+ * The offset from the pet of a menu opened by a key, with no pointer to open
+ * it at: beside `keepClear` (the hit area and the mode bar, relative to the
+ * pet), right of it where the menu fits, else left, else below, else above;
+ * at its centre when it fits nowhere. Shifted into the window either way.
+ */
+export function menuBeside(keepClear: Rect, pet: Point, view: Viewport, size: { w: number; h: number } = MENU_AREA): Point {
+  const left = pet.x + keepClear.x;
+  const top = pet.y + keepClear.y;
+  const right = left + keepClear.w;
+  const bottom = top + keepClear.h;
+  const centredX = left + keepClear.w / 2 - size.w / 2;
+  const candidates: [Point, boolean][] = [
+    [{ x: right + MENU_GAP, y: top }, right + MENU_GAP + size.w <= view.width],
+    [{ x: left - MENU_GAP - size.w, y: top }, left - MENU_GAP - size.w >= 0],
+    [{ x: centredX, y: bottom + MENU_GAP }, bottom + MENU_GAP + size.h <= view.height],
+    [{ x: centredX, y: top - MENU_GAP - size.h }, top - MENU_GAP - size.h >= 0],
+  ];
+  const place = candidates.find(([, fits]) => fits)?.[0] ?? { x: left + keepClear.w / 2, y: top + keepClear.h / 2 };
+  return menuOffset(place, pet, view, size);
 }

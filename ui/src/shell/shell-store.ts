@@ -3,7 +3,7 @@
 // the position and size have settings of their own.
 import { create } from 'zustand';
 import { readOpacity, readPosition, readSize, type PetSize } from '../shared/storage/settings';
-import type { Point, Viewport } from './geometry';
+import type { Point, Rect, Viewport } from './geometry';
 import { startPosition } from './placement';
 
 export type PanelName = 'tasks' | 'chat' | 'briefing' | 'settings' | 'checkin' | 'history';
@@ -22,6 +22,8 @@ export interface ShellState {
   menu: Point | null;
   /** The open menu's size as laid out, in CSS pixels; null until measured. */
   menuSize: { w: number; h: number } | null;
+  /** For a menu opened by a key: what of the pet it must leave uncovered, relative to the pet; null for one opened by the pointer. */
+  menuKeepClear: Rect | null;
   /** Set for the rest of the page's life once the renderer reports an error. */
   rendererFailed: boolean;
   dragging: boolean;
@@ -41,6 +43,7 @@ export function initialShellState(view: Viewport): ShellState {
     opacity: readOpacity(),
     menu: null,
     menuSize: null,
+    menuKeepClear: null,
     rendererFailed: false,
     dragging: false,
     heldBack: false,

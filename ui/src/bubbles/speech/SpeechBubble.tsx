@@ -1,14 +1,15 @@
 // The notice on show, typed out over the pet. The typed text is hidden from
 // screen readers; a polite live region receives each whole text once instead.
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useNoticeHistory } from '../../shared/stores/notice-history';
 import { useNoticeQueue } from '../../shared/stores/notice-queue';
 import { usePetStateStore } from '../../shared/stores/pet-state-store';
 import { prefersReducedMotion } from '../reduced-motion';
+import { TypingText } from '../TypingText';
 import { useMachineView } from '../use-machine-view';
 import { createSpeechBubbleController, type NoticeQueueAccess } from './speech-bubble-controller';
 import type { SpeechLifeCycle, SpeechView } from './speech-life-cycle';
-import { createTypingWriter } from './typing-writer';
+import { CHARACTER_MS } from './speech-timing';
 
 export interface SpeechBubbleProps {
   /** The full pet is on show and the page can be seen. */
@@ -47,38 +48,15 @@ export function SpeechBubble({ onShow, queue = useNoticeQueue }: SpeechBubblePro
 const sameBubble = (drawn: SpeechView, next: SpeechView) =>
   drawn.id === next.id && drawn.type === next.type && drawn.phase === next.phase;
 
-/**
- * The untyped rest is laid out but not drawn, so the bubble has its final
- * size from the first character: a typed character repaints the text, not a
- * growing bubble, and lines do not jump as they wrap.
- */
+/** While a notice types, its bubble already has its final size: see TypingText. */
 export function SpeechBubbleView({ view, speech }: { view: SpeechView; speech: SpeechLifeCycle }) {
   return (
     <div className={`speech-bubble speech-bubble--${view.type}${view.phase === 'fading' ? ' is-fading' : ''}`} aria-hidden="true" data-notice={view.id}>
-      {view.phase === 'typing' ? <TypingText key={view.id} speech={speech} /> : <span className="speech-bubble__typed">{view.text}</span>}
+      {view.phase === 'typing' ? (
+        <TypingText key={view.id} machine={speech} stepMs={CHARACTER_MS} block="speech-bubble" />
+      ) : (
+        <span className="speech-bubble__typed">{view.text}</span>
+      )}
     </div>
-  );
-}
-
-/** Follows the characters as they come without rendering: see typing-writer.ts. */
-function TypingText({ speech }: { speech: SpeechLifeCycle }) {
-  const typed = useRef<HTMLSpanElement>(null);
-  const cursor = useRef<HTMLSpanElement>(null);
-  const rest = useRef<HTMLSpanElement>(null);
-  useLayoutEffect(() => {
-    const write = createTypingWriter({ typed: typed.current!, cursor: cursor.current!, rest: rest.current! });
-    const follow = () => {
-      const view = speech.view();
-      if (view !== null) write(view);
-    };
-    follow();
-    return speech.subscribe(follow);
-  }, [speech]);
-  return (
-    <>
-      <span className="speech-bubble__typed" ref={typed} />
-      <span className="typing-cursor" ref={cursor} />
-      <span className="speech-bubble__rest" ref={rest} />
-    </>
   );
 }

@@ -1,15 +1,23 @@
 // The thought cloud over the pet, fed by the in-page thought-cloud channel.
+// It types as the speech bubble does, without a render per character; a new
+// cloud, the end of its typing and each step of the ellipsis render.
 import { useEffect, useState } from 'react';
 import { onThoughtCloud } from '../../shared/signals';
-import { cursorOff } from '../cursor-blink';
 import { prefersReducedMotion } from '../reduced-motion';
+import { TypingText } from '../TypingText';
 import { useMachineView } from '../use-machine-view';
-import { CLOUD_CHARACTER_MS, createThoughtCloud, type ThoughtCloud as Cloud } from './thought-cloud';
+import { CLOUD_CHARACTER_MS, createThoughtCloud, type ThoughtCloud as Cloud, type ThoughtCloudView } from './thought-cloud';
 
 export interface ThoughtCloudProps {
   /** A notice is on show, or the pet is not: the cloud waits unseen. */
   hidden: boolean;
 }
+
+const typing = (view: ThoughtCloudView) => view.revealed < view.characters.length;
+
+/** A typed character alone changes nothing that React draws. */
+const sameCloud = (drawn: ThoughtCloudView, next: ThoughtCloudView) =>
+  drawn.cloud === next.cloud && typing(drawn) === typing(next) && drawn.dots === next.dots;
 
 export function ThoughtCloud({ hidden }: ThoughtCloudProps) {
   const [cloud, setCloud] = useState<Cloud | null>(null);
@@ -23,18 +31,18 @@ export function ThoughtCloud({ hidden }: ThoughtCloudProps) {
     };
   }, []);
   useEffect(() => cloud?.setHidden(hidden), [cloud, hidden]);
-  const view = useMachineView(cloud);
-  if (view === null) return null;
+  const view = useMachineView(cloud, sameCloud);
+  if (view === null || cloud === null) return null;
 
-  const typed = view.characters.slice(0, view.revealed).join('');
-  const typing = view.revealed < view.characters.length;
   return (
     <div className="thought-cloud" key={view.cloud}>
-      {typed}
-      {typing ? (
-        <span className={`typing-cursor${cursorOff(view.revealed * CLOUD_CHARACTER_MS) ? ' is-off' : ''}`} />
+      {typing(view) ? (
+        <TypingText machine={cloud} stepMs={CLOUD_CHARACTER_MS} block="thought-cloud" />
       ) : (
-        <span className="thought-cloud__dots">{'.'.repeat(view.dots)}</span>
+        <>
+          <span className="thought-cloud__typed">{view.characters.join('')}</span>
+          <span className="thought-cloud__dots">{'.'.repeat(view.dots)}</span>
+        </>
       )}
     </div>
   );

@@ -1,9 +1,7 @@
-// Writes a notice that is typing into its bubble by hand: a character appends
+// Writes a text that is typing into its bubble by hand: a character appends
 // to one text node and takes as much from the front of the laid-out rest, and
 // the cursor blinks on the characters' own steps, so typing renders nothing.
-import { cursorOff } from '../cursor-blink';
-import type { SpeechView } from './speech-life-cycle';
-import { CHARACTER_MS } from './speech-timing';
+import { cursorOff } from './cursor-blink';
 
 export interface TypingElements {
   typed: HTMLElement;
@@ -11,8 +9,17 @@ export interface TypingElements {
   rest: HTMLElement;
 }
 
-/** Takes over the elements' text; answers what to call with each view of one notice. */
-export function createTypingWriter({ typed, cursor, rest }: TypingElements): (view: SpeechView) => void {
+/** The part of a bubble's view that typing changes. */
+export interface TypedView {
+  characters: readonly string[];
+  revealed: number;
+}
+
+/**
+ * Takes over the elements' text; answers what to call with each view of one
+ * text. `stepMs` is the time per character, which the cursor blinks by.
+ */
+export function createTypingWriter({ typed, cursor, rest }: TypingElements, stepMs: number): (view: TypedView) => void {
   const typedText = document.createTextNode('');
   const restText = document.createTextNode('');
   typed.replaceChildren(typedText);
@@ -29,6 +36,6 @@ export function createTypingWriter({ typed, cursor, rest }: TypingElements): (vi
       restText.data = view.characters.slice(view.revealed).join('');
     }
     shown = view.revealed;
-    cursor.classList.toggle('is-off', cursorOff(shown * CHARACTER_MS));
+    cursor.classList.toggle('is-off', cursorOff(shown * stepMs));
   };
 }
