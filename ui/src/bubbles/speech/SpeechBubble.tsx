@@ -3,6 +3,7 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useNoticeHistory } from '../../shared/stores/notice-history';
 import { useNoticeQueue } from '../../shared/stores/notice-queue';
+import { inNextPetFrame } from '../../shared/pet-frame';
 import { usePetStateStore } from '../../shared/stores/pet-state-store';
 import { prefersReducedMotion } from '../reduced-motion';
 import { useMachineView } from '../use-machine-view';
@@ -60,19 +61,31 @@ export function SpeechBubbleView({ view, speech }: { view: SpeechView; speech: S
   );
 }
 
-/** Follows the characters as they come without rendering: see typing-writer.ts. */
+/** Follows the characters as they come without rendering (see typing-writer.ts), in the pet's frames. */
 function TypingText({ speech }: { speech: SpeechLifeCycle }) {
   const typed = useRef<HTMLSpanElement>(null);
   const cursor = useRef<HTMLSpanElement>(null);
   const rest = useRef<HTMLSpanElement>(null);
   useLayoutEffect(() => {
     const write = createTypingWriter({ typed: typed.current!, cursor: cursor.current!, rest: rest.current! });
-    const follow = () => {
+    let following = true;
+    let due = false;
+    const writeLatest = () => {
+      due = false;
       const view = speech.view();
-      if (view !== null) write(view);
+      if (following && view !== null) write(view);
     };
-    follow();
-    return speech.subscribe(follow);
+    writeLatest();
+    // The characters due by the pet's next frame are written in that frame, so both share one.
+    const unsubscribe = speech.subscribe(() => {
+      if (due) return;
+      due = true;
+      inNextPetFrame(writeLatest);
+    });
+    return () => {
+      following = false;
+      unsubscribe();
+    };
   }, [speech]);
   return (
     <>
