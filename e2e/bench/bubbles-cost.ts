@@ -9,7 +9,8 @@
 //   threads used while typing beyond the pet alone, over the characters typed;
 // - which views change in the page per typed character;
 // - timers fired over 10 s with a notice current in mini and while the window
-//   is hidden, beside 10 s in the same state without one, by their delay.
+//   is hidden, beside 10 s in the same state without one, by their delay, and
+//   how many more of those under 5 s the notice brought.
 // Prints figures; asserts nothing.
 import { startServerProcess } from '../../server/test/serverProcess';
 import { loadavg } from 'node:os';
@@ -128,13 +129,16 @@ async function main() {
     const perCharacter = rounds.map((r) => ((mainThreads(r.typing) - mainThreads(r.idle)) / 100) * SPAN_SECONDS * 1000 / NOTICE.length);
     row('main-thread time per typed character, by round', `${perCharacter.map((ms) => ms.toFixed(2)).join(', ')} ms (median ${median(perCharacter).toFixed(2)} ms)`);
     row('page changes while typing, by view', JSON.stringify(changedViews));
+    // The sync jobs' timers (5, 15, 30 and 60 s) fire on their own clocks, once more or less in any 10 s; what a
+    // notice could set (typing, blinking, breathing, fading) runs shorter.
+    const short = ({ byDelay }: Fired) => Object.entries(byDelay).reduce((sum, [delay, count]) => sum + (Number(delay) < 5000 ? count : 0), 0);
     const delays = ({ byDelay }: Fired) => Object.entries(byDelay).map(([delay, count]) => `${count}×${delay} ms`).join(', ');
     for (const [state, fired] of [['mini', mini], ['hidden', hidden]] as const) {
       const withNotice = fired.withNotice!;
       row(`timers fired in 10 s ${state}, no notice / a notice current`, `${fired.without.count} / ${withNotice.count}`);
       row('  by delay, no notice', delays(fired.without));
       row('  by delay, a notice current', delays(withNotice));
-      row(`timers the current notice added in ${state} (must be 0)`, String(withNotice.count - fired.without.count));
+      row(`timers under 5 s the current notice added in ${state} (must be 0)`, String(short(withNotice) - short(fired.without)));
     }
   } finally {
     await pet.stop();
