@@ -10,7 +10,7 @@
 // - which views change in the page per typed character;
 // - timers fired over 10 s with a notice current in mini and while the window
 //   is hidden, beside 10 s in the same state without one, by their delay, and
-//   how many more of those under 5 s the notice brought.
+//   the delays under 5 s that only the notice brought.
 // Prints figures; asserts nothing.
 import { startServerProcess } from '../../server/test/serverProcess';
 import { loadavg } from 'node:os';
@@ -129,16 +129,18 @@ async function main() {
     const perCharacter = rounds.map((r) => ((mainThreads(r.typing) - mainThreads(r.idle)) / 100) * SPAN_SECONDS * 1000 / NOTICE.length);
     row('main-thread time per typed character, by round', `${perCharacter.map((ms) => ms.toFixed(2)).join(', ')} ms (median ${median(perCharacter).toFixed(2)} ms)`);
     row('page changes while typing, by view', JSON.stringify(changedViews));
-    // The sync jobs' timers (5, 15, 30 and 60 s) fire on their own clocks, once more or less in any 10 s; what a
-    // notice could set (typing, blinking, breathing, fading) runs shorter.
-    const short = ({ byDelay }: Fired) => Object.entries(byDelay).reduce((sum, [delay, count]) => sum + (Number(delay) < 5000 ? count : 0), 0);
+    // The sync jobs' timers (5, 15, 30 and 60 s) fire on their own clocks, once more or less in any 10 s, and a
+    // repeating step's count moves by one with where the 10 s fall; what a notice could set (typing, blinking,
+    // fading) would bring delays under 5 s of its own.
+    const broughtDelays = (withNotice: Fired, without: Fired) =>
+      Object.keys(withNotice.byDelay).filter((delay) => Number(delay) < 5000 && !(delay in without.byDelay)).map((delay) => `${delay} ms`);
     const delays = ({ byDelay }: Fired) => Object.entries(byDelay).map(([delay, count]) => `${count}×${delay} ms`).join(', ');
     for (const [state, fired] of [['mini', mini], ['hidden', hidden]] as const) {
       const withNotice = fired.withNotice!;
       row(`timers fired in 10 s ${state}, no notice / a notice current`, `${fired.without.count} / ${withNotice.count}`);
       row('  by delay, no notice', delays(fired.without));
       row('  by delay, a notice current', delays(withNotice));
-      row(`timers under 5 s the current notice added in ${state} (must be 0)`, String(short(withNotice) - short(fired.without)));
+      row(`delays under 5 s only with the notice current in ${state} (must be none)`, broughtDelays(withNotice, fired.without).join(', ') || 'none');
     }
   } finally {
     await pet.stop();
