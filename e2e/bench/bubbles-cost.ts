@@ -5,11 +5,12 @@
 //   beside 10 s of the animating pet with no bubble, and their ratio, in
 //   ROUNDS (default 3) interleaved rounds with their median, each with the
 //   load average, the frame callbacks and draws, and the busiest threads;
-// - main-thread time per typed character (the timer's callback, the view's
-//   update and the style and layout it causes);
+// - main-thread time per typed character: what the page's and the host's main
+//   threads used while typing beyond the pet alone, over the characters typed;
 // - which views change in the page per typed character;
 // - timers fired over 10 s with a notice current in mini and while the window
-//   is hidden, beside 10 s in the same state without one.
+//   is hidden, beside 10 s in the same state without one, by their delay, and
+//   the delays under 5 s that only the notice brought.
 // Prints figures; asserts nothing.
 import { startServerProcess } from '../../server/test/serverProcess';
 import { loadavg } from 'node:os';
@@ -26,21 +27,15 @@ const SPAN_SECONDS = 10;
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
 const NOTICE = '这是一条两百个字的通知，用来量一量气泡逐字打出时要花多少力气。'.repeat(7).slice(0, 200);
 
-/** Wraps the page's timers: counts every callback, and for those that change the bubble's text, times them through the view's update and layout. */
+/** Wraps the page's timers: counts every callback, by the delay it was set for. */
 const INSTRUMENT = `
-  const record = (window.__bubbleBench = { fired: 0, perCharacter: [], changedViews: {} });
+  const record = (window.__bubbleBench = { fired: 0, byDelay: {}, changedViews: {} });
   const original = window.setTimeout;
   window.setTimeout = (callback, ms, ...args) => original(() => {
     record.fired++;
-    const before = document.querySelector('.speech-bubble__typed')?.textContent ?? null;
-    const start = performance.now();
+    const delay = Math.round(Number(ms) || 0);
+    record.byDelay[delay] = (record.byDelay[delay] ?? 0) + 1;
     callback(...args);
-    queueMicrotask(() => queueMicrotask(() => {
-      const typed = document.querySelector('.speech-bubble__typed');
-      if (!typed || typed.textContent === before) return;
-      typed.getBoundingClientRect();
-      record.perCharacter.push(performance.now() - start);
-    }));
   }, ms);
   const views = ['speech-bubble', 'bubble-announcer', 'confirm-bubble', 'thought-cloud', 'bubble-layer'];
   new MutationObserver((mutations) => {
@@ -76,23 +71,22 @@ async function main() {
       return { cpu: total, threads, counted: await takeDrawCount(page), load };
     };
     const rounds: { idle: Span; typing: Span }[] = [];
-    let perCharacter: number[] = [];
     let changedViews: Record<string, number> = {};
     for (let round = 0; round < ROUNDS; round++) {
       const idle = await span();
-      await page.execute('window.__bubbleBench.perCharacter = []; window.__bubbleBench.changedViews = {};');
+      await page.execute('window.__bubbleBench.changedViews = {};');
       await pushNotice(page, NOTICE);
       const typing = await span();
       rounds.push({ idle, typing });
-      perCharacter = perCharacter.concat(await bench<number[]>(page, 'perCharacter'));
       changedViews = await bench<Record<string, number>>(page, 'changedViews');
       await waitFor('the notice to go', () => page.execute<boolean>('return window.__plumwickPet.notices.getState().current === null;'), 20_000);
     }
 
-    const countFired = async () => {
-      await page.execute('window.__bubbleBench.fired = 0;');
+    type Fired = { count: number; byDelay: Record<string, number> };
+    const countFired = async (): Promise<Fired> => {
+      await page.execute('window.__bubbleBench.fired = 0; window.__bubbleBench.byDelay = {};');
       await sleep(SPAN_SECONDS * 1000);
-      return bench<number>(page, 'fired');
+      return { count: await bench<number>(page, 'fired'), byDelay: await bench<Record<string, number>>(page, 'byDelay') };
     };
     const tray = (payload: string) => page.executeAsync(hostCall('builtin', 'event:emit', { event: 'tray-action', payload }));
     const toMini = async () => {
@@ -102,7 +96,7 @@ async function main() {
 
     // A notice that arrives in mini brings the full pet back, so the notice is pushed first and the pet sent to mini at once.
     await toMini();
-    const mini = { without: await countFired(), withNotice: 0 };
+    const mini: { without: Fired; withNotice: Fired | null } = { without: await countFired(), withNotice: null };
     await tray('show');
     await waitForPage(page, '[data-testid="pet-hit-area"]');
     await pushNotice(page, '迷你模式时还没看完的通知');
@@ -114,12 +108,10 @@ async function main() {
 
     await xdotool(desktop, 'key', 'ctrl+shift+p');
     await waitFor('the page to be hidden', () => page.execute<boolean>("return document.visibilityState === 'hidden';"));
-    const hidden = { without: await countFired(), withNotice: 0 };
+    const hidden: { without: Fired; withNotice: Fired | null } = { without: await countFired(), withNotice: null };
     await pushNotice(page, '窗口藏起来时来的通知');
     hidden.withNotice = await countFired();
 
-    const sorted = [...perCharacter].sort((a, b) => a - b);
-    const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? NaN;
     const row = (label: string, value: string) => console.log(`${label.padEnd(58)} ${value}`);
     const busiest = (threads: ThreadCpu[]) => threads.slice(0, 5).map((t) => `${t.thread} ${t.percent.toFixed(1)}`).join(', ');
     const spanFigures = ({ cpu, counted, load }: Span) =>
@@ -131,11 +123,24 @@ async function main() {
     });
     const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
     row('typing / pet alone, median of the rounds (aim: at most 1.2)', median(rounds.map((r) => r.typing.cpu / r.idle.cpu)).toFixed(2));
-    row('main-thread time per typed character, median / p95', `${at(0.5).toFixed(2)} ms / ${at(0.95).toFixed(2)} ms (${perCharacter.length} characters)`);
+    // The page's main thread and the host's: where a typed character's update, layout, paint and frame go.
+    const mainThreads = ({ threads }: Span) =>
+      threads.filter((t) => t.thread === 'WebKitWebProces/WebKitWebProces' || t.thread === 'plumwick-pet/plumwick-pet').reduce((sum, t) => sum + t.percent, 0);
+    const perCharacter = rounds.map((r) => ((mainThreads(r.typing) - mainThreads(r.idle)) / 100) * SPAN_SECONDS * 1000 / NOTICE.length);
+    row('main-thread time per typed character, by round', `${perCharacter.map((ms) => ms.toFixed(2)).join(', ')} ms (median ${median(perCharacter).toFixed(2)} ms)`);
     row('page changes while typing, by view', JSON.stringify(changedViews));
+    // The sync jobs' timers (5, 15, 30 and 60 s) fire on their own clocks, once more or less in any 10 s, and a
+    // repeating step's count moves by one with where the 10 s fall; what a notice could set (typing, blinking,
+    // fading) would bring delays under 5 s of its own.
+    const broughtDelays = (withNotice: Fired, without: Fired) =>
+      Object.keys(withNotice.byDelay).filter((delay) => Number(delay) < 5000 && !(delay in without.byDelay)).map((delay) => `${delay} ms`);
+    const delays = ({ byDelay }: Fired) => Object.entries(byDelay).map(([delay, count]) => `${count}×${delay} ms`).join(', ');
     for (const [state, fired] of [['mini', mini], ['hidden', hidden]] as const) {
-      row(`timers fired in 10 s ${state}, no notice / a notice current`, `${fired.without} / ${fired.withNotice}`);
-      row(`timers the current notice added in ${state} (must be 0)`, String(fired.withNotice - fired.without));
+      const withNotice = fired.withNotice!;
+      row(`timers fired in 10 s ${state}, no notice / a notice current`, `${fired.without.count} / ${withNotice.count}`);
+      row('  by delay, no notice', delays(fired.without));
+      row('  by delay, a notice current', delays(withNotice));
+      row(`delays under 5 s only with the notice current in ${state} (must be none)`, broughtDelays(withNotice, fired.without).join(', ') || 'none');
     }
   } finally {
     await pet.stop();

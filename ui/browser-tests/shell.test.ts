@@ -252,8 +252,8 @@ describe('window shell', () => {
     await openShell({ reducedMotion, storage: { 'pet-state': JSON.stringify({ state: { mode: 'mini' }, version: 0 }) } });
     const mix = () => page.locator('.mini-bar__tab').evaluate((el) => (el as HTMLElement).style.getPropertyValue('--breath-mix'));
     const seen = new Set<string>();
-    // One calm cycle is 3.6 s in four steps of 0.9 s.
-    for (let sample = 0; sample < 6; sample++) {
+    // One calm cycle is 3.6 s in two steps of 1.8 s.
+    for (let sample = 0; sample < 8; sample++) {
       seen.add(await mix());
       await page.waitForTimeout(400);
     }

@@ -1,6 +1,7 @@
 import { act, Profiler } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { runPetFrameTasks, setPetDrawing } from '../shared/pet-frame';
 import { sendThoughtCloud } from '../shared/signals';
 import { useConfirmBubbleStore } from './confirm-bubble-store';
 import { useNoticeQueue } from '../shared/stores/notice-queue';
@@ -32,6 +33,7 @@ beforeEach(() => {
   useUserStore.setState({ user: { id: 'u-1', name: '王浩' } });
 });
 afterEach(() => {
+  setPetDrawing(false);
   act(() => root.unmount());
   host.remove();
   vi.useRealTimers();
@@ -113,6 +115,27 @@ describe('bubble layer', () => {
     expect($('.thought-cloud')!.textContent).toBe('vu在努力回答你！...');
     run(375);
     expect($('.thought-cloud')!.textContent).toBe('vu在努力回答你！');
+  });
+
+  it("writes the characters due by the pet's next drawn frame in that frame, and at once when the pet stops drawing", () => {
+    mount();
+    setPetDrawing(true);
+    const text = unique('一二三四五六七八九十');
+    act(() => useNoticeQueue.getState().push(text));
+    const typed = () => $('.speech-bubble__typed')!.textContent;
+    run(45 * 3);
+    expect(typed()).toBe('');
+    runPetFrameTasks();
+    expect(typed()).toBe(text.slice(0, 3));
+    run(45);
+    runPetFrameTasks();
+    runPetFrameTasks();
+    expect(typed()).toBe(text.slice(0, 4));
+    run(45 * 2);
+    act(() => setPetDrawing(false));
+    expect(typed()).toBe(text.slice(0, 6));
+    run(45);
+    expect(typed()).toBe(text.slice(0, 7));
   });
 
   it('keeps a notice waiting while the full pet is not shown, and the thought cloud hidden behind a notice', () => {

@@ -1,8 +1,10 @@
 // A text typing out in a bubble, followed without rendering: see
 // typing-writer.ts. The untyped rest is laid out but not drawn, so the bubble
 // has its final size from the first character and lines do not jump as they
-// wrap.
+// wrap. The characters due by the pet's next frame are written in that frame,
+// so the engine renders one frame for both instead of one per character.
 import { useLayoutEffect, useRef } from 'react';
+import { inNextPetFrame } from '../shared/pet-frame';
 import { createTypingWriter, type TypedView } from './typing-writer';
 
 interface TypingMachine {
@@ -25,12 +27,23 @@ export function TypingText({ machine, stepMs, block }: TypingTextProps) {
   const rest = useRef<HTMLSpanElement>(null);
   useLayoutEffect(() => {
     const write = createTypingWriter({ typed: typed.current!, cursor: cursor.current!, rest: rest.current! }, stepMs);
-    const follow = () => {
+    let following = true;
+    let due = false;
+    const writeLatest = () => {
+      due = false;
       const view = machine.view();
-      if (view !== null) write(view);
+      if (following && view !== null) write(view);
     };
-    follow();
-    return machine.subscribe(follow);
+    writeLatest();
+    const unsubscribe = machine.subscribe(() => {
+      if (due) return;
+      due = true;
+      inNextPetFrame(writeLatest);
+    });
+    return () => {
+      following = false;
+      unsubscribe();
+    };
   }, [machine, stepMs]);
   return (
     <>

@@ -6,6 +6,7 @@ import {
   Skeleton, SkeletonBinary, Vector2, type TextureAtlas,
 } from '@esotericsoftware/spine-webgl';
 import { chooseSwitch, restingAnimation } from './animation-choice';
+import { runPetFrameTasks, setPetDrawing } from '../shared/pet-frame';
 import { reuseDrawAllocations } from './draw-reuse';
 import { FramePacer } from './frame-pacer';
 import { reusePropertyIds } from './property-ids-reuse';
@@ -106,6 +107,7 @@ class SpineStage implements PetStage {
     if (this.phase === 'disposed') return;
     this.phase = 'disposed';
     ignoringErrors(() => this.cancelFrame());
+    setPetDrawing(false);
     ignoringErrors(() => document.removeEventListener('visibilitychange', this.onVisibilityChange));
     ignoringErrors(() => this.scene?.renderer.dispose());
     ignoringErrors(() => this.context?.gl.getExtension('WEBGL_lose_context')?.loseContext());
@@ -167,7 +169,12 @@ class SpineStage implements PetStage {
     if (this.phase !== 'running') return; // disposed by the ready callback
     document.addEventListener('visibilitychange', this.onVisibilityChange);
     if (document.hidden) this.phase = 'paused';
-    else this.frame = requestAnimationFrame(this.onFrame);
+    else this.run();
+  }
+
+  private run(): void {
+    setPetDrawing(true);
+    this.frame = requestAnimationFrame(this.onFrame);
   }
 
   private readonly onFrame = (time: number): void => {
@@ -178,7 +185,10 @@ class SpineStage implements PetStage {
     scene.state.update(delta);
     scene.state.apply(scene.skeleton);
     scene.skeleton.updateWorldTransform();
-    if (draw) this.draw(scene);
+    if (draw) {
+      runPetFrameTasks();
+      this.draw(scene);
+    }
     const wait = this.pacer.sleepMs();
     if (wait === 0) this.frame = requestAnimationFrame(this.onFrame);
     else this.sleep = setTimeout(this.onWake, wait);
@@ -213,16 +223,18 @@ class SpineStage implements PetStage {
       if (this.phase !== 'running') return;
       this.phase = 'paused';
       this.cancelFrame();
+      setPetDrawing(false);
     } else if (this.phase === 'paused') {
       this.phase = 'running';
       this.pacer.resume(performance.now());
-      this.frame = requestAnimationFrame(this.onFrame);
+      this.run();
     }
   };
 
   private fail(message: string, detail: unknown): void {
     if (this.phase === 'disposed') return;
     this.phase = 'failed';
+    setPetDrawing(false);
     console.error(message, detail);
     this.options.onError();
   }

@@ -17,8 +17,8 @@ describe('mini tab breathing', () => {
   afterEach(() => vi.useRealTimers());
 
   it.each([
-    ['calm', 900, CALM_BREATH],
-    ['urgent', 300, URGENT_BREATH],
+    ['calm', 1800, CALM_BREATH],
+    ['urgent', 600, URGENT_BREATH],
   ])('%s: a step every %i ms, round and round', (_, stepMs, breath) => {
     const stop = startBreathing(tab, breath, timers, false);
     const seen = [mix()];
@@ -28,7 +28,7 @@ describe('mini tab breathing', () => {
       vi.advanceTimersByTime(1);
       seen.push(mix());
     }
-    expect(seen).toEqual(['55%', '78%', '100%', '78%', '55%', '78%']);
+    expect(seen).toEqual(['60%', '100%', '60%', '100%', '60%', '100%']);
     stop();
     vi.advanceTimersByTime(stepMs * 4);
     expect(mix()).toBe('');
