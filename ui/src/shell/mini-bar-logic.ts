@@ -47,9 +47,9 @@ interface ModeSource {
  * Brings the full pet when another notice becomes the one on show while the
  * mode is `mini`; the one on show when the mode became `mini` does not count.
  * It watches for the page's whole life, not only while the bar is mounted: a
- * notice that comes on show in the same turn as the bar (the first poll's
- * greeting right after sign-in, the summary when the pet comes back from
- * another program's full screen) happens before the bar's effects run.
+ * notice that comes on show in the same turn as the bar appears (the held
+ * notices let out when the pet comes back from another program's full
+ * screen) does so before the bar's effects run.
  */
 export function showFullPetOnNewNotice(notices: NoticeSource, pet: ModeSource): () => void {
   return notices.subscribe((state, previous) => {
