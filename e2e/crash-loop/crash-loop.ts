@@ -31,6 +31,8 @@ export interface CrashLoopOptions {
    */
   installation?: { installed: PerUserInstallation; serving: UpdateServing; updates: number };
   log(line: string): void;
+  /** Told after every iteration, with the figures so far. */
+  progress?(report: CrashLoopReport, done: number): void;
 }
 
 export interface CrashLoopReport {
@@ -150,6 +152,7 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
       options.log(`${i}: start-up kill (${target})`);
       startupKill = false;
       await expectTreeGone(program.pid, tree, problem);
+      options.progress?.(report, i + 1);
       continue;
     }
 
@@ -237,6 +240,7 @@ export async function runCrashLoop(session: Session, options: CrashLoopOptions):
         startupKill = true;
       }
     }
+    options.progress?.(report, i + 1);
   }
   await session.startProgram({ page: false, executable }).then((program) => program.stop());
   if (installation) {

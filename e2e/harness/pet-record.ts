@@ -1,6 +1,7 @@
 // What the pet did, recorded in the page through the stores it exposes under
-// WebDriver: each animation it switched to and each question it asked. A
-// reload starts the records afresh.
+// WebDriver: each animation it switched to, each question it asked and each
+// text its confirm bubble showed (an answer shows for 1.5 s, shorter than a
+// WebDriver round trip under load). A reload starts the records afresh.
 import type { PageDriver } from './webdriver';
 
 export interface AskedQuestion {
@@ -12,7 +13,12 @@ export async function recordPet(page: PageDriver): Promise<void> {
   await page.execute(`
     if (window.__e2ePet) return;
     const pet = window.__plumwickPet;
-    const record = (window.__e2ePet = { anims: [pet.petState.getState().anim], questions: [] });
+    const record = (window.__e2ePet = { anims: [pet.petState.getState().anim], questions: [], confirmTexts: [] });
+    const noteConfirmText = () => {
+      const text = document.querySelector('.confirm-bubble__text')?.textContent;
+      if (text && record.confirmTexts.at(-1) !== text) record.confirmTexts.push(text);
+    };
+    new MutationObserver(noteConfirmText).observe(document.body, { subtree: true, childList: true, characterData: true });
     pet.petState.subscribe((state, previous) => {
       if (state.anim !== previous.anim) record.anims.push(state.anim);
     });
@@ -39,4 +45,9 @@ export function animationsSeen(page: PageDriver, { forget = false } = {}): Promi
 
 export function questionsAsked(page: PageDriver): Promise<AskedQuestion[]> {
   return page.execute('return window.__e2ePet?.questions ?? [];');
+}
+
+/** Every text the confirm bubble showed since the recording started, oldest first. */
+export function confirmTextsShown(page: PageDriver): Promise<string[]> {
+  return page.execute('return window.__e2ePet?.confirmTexts ?? [];');
 }

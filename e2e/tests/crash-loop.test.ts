@@ -37,7 +37,11 @@ describe('the crash loop', () => {
       iterations,
       tokenPlants: Math.max(1, Math.round(iterations / 10)),
       installation: { installed, serving, updates },
-      log: (line) => console.log(line),
+      log: (line) => console.log(`${new Date().toISOString().slice(11, 19)} ${line}`),
+      // A long run prints its figures so far every 20 iterations, so a stopped run still tells them.
+      progress: (sofar, done) => {
+        if (done % 20 === 0 && done < iterations) console.log(formatReport({ ...sofar, iterations: done }));
+      },
     });
     console.log(formatReport(report));
     expect(report.problems).toEqual([]);

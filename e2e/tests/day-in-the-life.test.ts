@@ -5,7 +5,7 @@ import { filesHolding } from '../harness/files-holding';
 import { noticesSeen, recordNotices } from '../harness/notice-log';
 import { pageInput } from '../harness/page-input';
 import { centre, pointer, type Box } from '../harness/pointer';
-import { animationsSeen, questionsAsked, recordPet } from '../harness/pet-record';
+import { animationsSeen, confirmTextsShown, questionsAsked, recordPet } from '../harness/pet-record';
 import { sleep, waitFor } from '../harness/processes';
 import { loggedRequests } from '../harness/server-requests';
 import { useStage } from '../harness/stage';
@@ -36,7 +36,8 @@ const MINI_BAR = '[data-testid="mini-bar"]';
 // chat, the stand-up check-in, hiding, mini, quitting and coming back, and
 // signing out. Real input through xdotool; a screenshot after each step (the
 // sheet in docs/day-in-the-life.png is made from them).
-describe('a day in the life of the pet', () => {
+// Each step may take minutes on a loaded machine (typing is checked character by character).
+describe('a day in the life of the pet', { timeout: 300_000 }, () => {
   const stage = useStage({ xserver: process.env.DAY_XEPHYR ? 'Xephyr' : 'Xvfb' });
   const { session } = stage;
   const page = () => session.page;
@@ -186,7 +187,7 @@ describe('a day in the life of the pet', () => {
 
   it('6 ✓ 立即开工 says it started, and the server has it DOING', async () => {
     await input.click('.confirm-bubble__primary');
-    await waitFor('the answer on the question', async () => (await texts('.confirm-bubble__text'))[0] === '✅ 已开始！', 10_000);
+    await waitFor('the answer on the question', async () => (await confirmTextsShown(page())).includes('✅ 已开始！'), 30_000);
     await snap(6, '立即开工');
     await waitFor('DOING on the server', async () => (await serverStatus(assignedId)) === 'DOING');
   });

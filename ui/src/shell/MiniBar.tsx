@@ -11,7 +11,7 @@ import { unreadCount, unreadLabel, useNoticeHistory } from '../shared/stores/not
 import { setMode } from './app-actions';
 import { MINI_BAR, miniBarPlace } from './pet-area';
 import { PET_SIZES } from './geometry';
-import { createMiniBarHover, miniBarColour, openTaskCount, watchNewNotice } from './mini-bar-logic';
+import { createMiniBarHover, miniBarColour, openTaskCount } from './mini-bar-logic';
 import { CALM_BREATH, URGENT_BREATH, startBreathing } from './breathing';
 import { useShellStore } from './shell-store';
 
@@ -35,10 +35,8 @@ export function MiniBar() {
   const hover = useMemo(() => createMiniBarHover(setExpanded, timers), []);
 
   useEffect(() => {
-    const stopNotices = watchNewNotice(useNoticeQueue, () => setMode('full'));
     const stopCursor = onCursorPet((inside) => (inside ? hover.enter() : hover.leave()));
     return () => {
-      stopNotices();
       stopCursor();
       hover.dispose();
     };

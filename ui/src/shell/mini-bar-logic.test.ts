@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createNoticeQueue } from '../shared/stores/notice-queue';
-import { createMiniBarHover, miniBarColour, watchNewNotice } from './mini-bar-logic';
+import { createPetStateStore } from '../shared/stores/pet-state-store';
+import { createMiniBarHover, miniBarColour, showFullPetOnNewNotice } from './mini-bar-logic';
 
 const timers = { setTimeout: (f: () => void, ms: number) => setTimeout(f, ms), clearTimeout: (h: unknown) => clearTimeout(h as number) };
 
@@ -21,17 +22,24 @@ describe('mini bar', () => {
     expect(seen).toEqual([true, true, false]);
   });
 
-  it('switches on a notice that becomes current, not on the one already on show', () => {
+  it('brings the full pet for each notice that comes on show in mini, not for the one on show when mini was chosen', () => {
     const queue = createNoticeQueue();
-    queue.getState().push('already here');
-    let switched = 0;
-    const stop = watchNewNotice(queue, () => switched++);
+    const pet = createPetStateStore();
+    pet.getState().setMode('full');
+    queue.getState().push('on show');
+    const stop = showFullPetOnNewNotice(queue, pet);
     queue.getState().push('waiting');
-    expect(switched).toBe(0);
+    pet.getState().setMode('mini');
+    expect(pet.getState().mode).toBe('mini');
     queue.getState().dismiss();
-    expect(switched).toBe(1);
+    expect(pet.getState().mode).toBe('full');
+
+    pet.getState().setMode('mini');
     queue.getState().dismiss();
-    expect(switched).toBe(1);
+    expect(pet.getState().mode).toBe('mini');
+    // Without any view of the bar mounted: the first notice after a start in mini.
+    queue.getState().push('greeting');
+    expect(pet.getState().mode).toBe('full');
     stop();
   });
 

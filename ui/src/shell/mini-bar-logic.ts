@@ -1,6 +1,6 @@
 // The mini bar's behaviour outside its view: expand at once, collapse 600 ms
 // after the pointer left; and the switch to the full pet when a notice
-// becomes the one on show while the bar is shown.
+// becomes the one on show in mini mode.
 import type { Notice } from '../shared/stores/notice-queue';
 import type { Task } from '../shared/api/records';
 import type { Timers } from './press-recogniser';
@@ -39,10 +39,22 @@ interface NoticeSource {
   subscribe(listener: (state: { current: Notice | null }, previous: { current: Notice | null }) => void): () => void;
 }
 
-/** Calls `onNew` when another notice becomes the one on show; the one on show now does not count. */
-export function watchNewNotice(notices: NoticeSource, onNew: () => void): () => void {
+interface ModeSource {
+  getState(): { mode: 'mini' | 'full'; setMode(mode: 'mini' | 'full'): void };
+}
+
+/**
+ * Brings the full pet when another notice becomes the one on show while the
+ * mode is `mini`; the one on show when the mode became `mini` does not count.
+ * It watches for the page's whole life, not only while the bar is mounted: a
+ * notice that comes on show in the same turn as the bar appears (the held
+ * notices let out when the pet comes back from another program's full
+ * screen) does so before the bar's effects run.
+ */
+export function showFullPetOnNewNotice(notices: NoticeSource, pet: ModeSource): () => void {
   return notices.subscribe((state, previous) => {
-    if (state.current !== null && state.current.id !== previous.current?.id) onNew();
+    if (state.current === null || state.current.id === previous.current?.id) return;
+    if (pet.getState().mode === 'mini') pet.getState().setMode('full');
   });
 }
 

@@ -20,6 +20,7 @@ import { useUserStore } from '../shared/stores/user-store';
 import { panelActions, setMode } from './app-actions';
 import { startClickArea } from './click-area';
 import { listenToCursorEvents } from './cursor-events';
+import { showFullPetOnNewNotice } from './mini-bar-logic';
 import type { Timers } from './press-recogniser';
 import { useShellStore } from './shell-store';
 import { repaintAfterVanishedContent } from './vanished-content';
@@ -41,6 +42,7 @@ export function startShell(): () => void {
   stops.push(repaintAfterVanishedContent({ root: document.body, repaint: () => void callHost('repaint_window'), timers }));
   stops.push(startPageNoticeHistory());
   stops.push(startPageQuietWatch());
+  stops.push(showFullPetOnNewNotice(useNoticeQueue, usePetStateStore));
 
   let stopFullscreenListener: (() => void) | null = null;
   let stoppedFullscreen = false;
