@@ -157,6 +157,22 @@ describe('pet renderer view', () => {
     expect(await page.locator('canvas').evaluate((c) => getComputedStyle(c).pointerEvents)).toBe('none');
   });
 
+  it('draws on the one canvas it had after being taken away and back, and not while away', async () => {
+    await openLab();
+    await lab(`showView({ width: 220, height: 220, anim: 'idle' })`);
+    await waitForEvent('ready 220x220');
+    const clears = async () => (await webglActivity(page)).clears.length;
+    for (let round = 0; round < 3; round++) {
+      await lab('showView(null)');
+      const away = await clears();
+      await page.waitForTimeout(500);
+      expect(await clears()).toBe(away);
+      await lab(`showView({ width: 220, height: 220, anim: 'idle' })`);
+      await page.waitForFunction((n) => (window as unknown as { __glClears: number[] }).__glClears.length > n + 5, away);
+    }
+    expect((await webglActivity(page)).contexts).toEqual([{ width: 220, height: 220, lost: false, attached: true }]);
+  });
+
   it('releases a renderer that is replaced while still loading, and never readies it', async () => {
     await openLab();
     await lab(`showView({ width: 220, height: 220, anim: 'idle' })`);

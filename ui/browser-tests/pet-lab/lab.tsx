@@ -18,7 +18,8 @@ export interface PetLab {
   events: string[];
   stage: PetStage | null;
   createStage(width: number, height: number): Promise<void>;
-  showView(props: ViewProps): void;
+  /** Shows the view with these props; null takes it away, as the mini bar does. */
+  showView(props: ViewProps | null): void;
   /** Starts the pet's behaviour and shows the view of the store's animation. */
   startBehavingPet(): void;
   /** Animation switches that reached a skeleton's animation state. */
@@ -111,7 +112,7 @@ const lab: PetLab = {
   },
   showView(props) {
     flushSync(() => setViewProps!(props));
-    viewAnimation.show(props.anim);
+    if (props) viewAnimation.show(props.anim);
   },
   startBehavingPet() {
     startPetBehaviour();

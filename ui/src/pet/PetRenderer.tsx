@@ -1,8 +1,11 @@
 // The pet on a transparent canvas that lets every mouse event through. The
-// skeleton runtime is loaded on demand; a new size makes a new canvas and a
-// new stage, and the old one is disposed. The stage hears of animation
-// switches straight from their source, so that a switch re-renders nothing.
+// skeleton runtime is loaded on demand; the canvas and its stage are borrowed
+// from those kept for the page's life (a new size makes new ones), so that
+// coming back from the mini bar makes no new WebGL context. The stage hears of
+// animation switches straight from their source, so that a switch re-renders
+// nothing.
 import { useEffect, useRef } from 'react';
+import { borrowStage, type BorrowedStage } from './kept-stage';
 import type { PetStage } from './spine-stage';
 
 /** Where the pet's animation comes from: told of each new one. */
@@ -23,24 +26,23 @@ export interface PetRendererProps {
 const loadStage = () => import('./spine-stage');
 
 export function PetRenderer({ width, height, animation, onReady, onError }: PetRendererProps) {
-  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const holderRef = useRef<HTMLDivElement>(null);
   const stageRef = useRef<PetStage | null>(null);
   const callbacks = useRef({ onReady, onError });
   callbacks.current = { onReady, onError };
 
   useEffect(() => {
-    let stage: PetStage | null = null;
+    let borrowed: BorrowedStage | null = null;
     let cancelled = false;
     loadStage().then(
       ({ createPetStage }) => {
-        if (cancelled || !canvasRef.current) return;
-        stage = createPetStage(canvasRef.current, {
-          width,
-          height,
+        if (cancelled || !holderRef.current) return;
+        borrowed = borrowStage(createPetStage, width, height, {
           onReady: (names) => callbacks.current.onReady?.(names),
           onError: () => callbacks.current.onError?.(),
         });
-        stageRef.current = stage;
+        holderRef.current.appendChild(borrowed.canvas);
+        stageRef.current = borrowed.stage;
       },
       (error) => {
         if (cancelled) return;
@@ -50,20 +52,12 @@ export function PetRenderer({ width, height, animation, onReady, onError }: PetR
     );
     return () => {
       cancelled = true;
-      stage?.dispose();
-      if (stageRef.current === stage) stageRef.current = null;
+      borrowed?.giveBack();
+      if (stageRef.current === borrowed?.stage) stageRef.current = null;
     };
   }, [width, height]);
 
   useEffect(() => animation.follow((name) => stageRef.current?.play(name)), [animation]);
 
-  return (
-    <canvas
-      key={`${width}x${height}`}
-      ref={canvasRef}
-      width={width}
-      height={height}
-      style={{ width, height, display: 'block', pointerEvents: 'none' }}
-    />
-  );
+  return <div ref={holderRef} style={{ width, height, pointerEvents: 'none' }} />;
 }

@@ -1,6 +1,7 @@
 // The pet's skeleton on a WebGL canvas: loads the assets, fits the character
-// into the canvas, plays what it is asked to and draws at a capped rate until
-// disposed. The view creates one stage per canvas size.
+// into the canvas, plays what it is asked to and draws at a capped rate while
+// it is shown and the page visible, until disposed. One stage per canvas size
+// is kept for the page's life (kept-stage.ts).
 import {
   AnimationState, AnimationStateData, AssetManager, AtlasAttachmentLoader, ManagedWebGLRenderingContext, SceneRenderer,
   Skeleton, SkeletonBinary, Vector2, type TextureAtlas,
@@ -40,6 +41,8 @@ export interface PetStage {
   /** Switches to the named animation; ignored until loading has finished. */
   play(name: string): void;
   snapshot(): StageSnapshot;
+  /** Drawing stops while not shown (its canvas out of the page) and goes on when shown again. */
+  setShown(shown: boolean): void;
   dispose(): void;
 }
 
@@ -64,6 +67,7 @@ class SpineStage implements PetStage {
   private assets: AssetManager | null = null;
   private scene: Scene | null = null;
   private pacer = new FramePacer(0);
+  private shown = true;
 
   constructor(
     private readonly canvas: HTMLCanvasElement,
@@ -101,6 +105,11 @@ class SpineStage implements PetStage {
       loop: entry?.loop ?? false,
       trackTime: entry?.trackTime ?? 0,
     };
+  }
+
+  setShown(shown: boolean): void {
+    this.shown = shown;
+    this.followVisibility();
   }
 
   dispose(): void {
@@ -168,7 +177,7 @@ class SpineStage implements PetStage {
     this.options.onReady(names);
     if (this.phase !== 'running') return; // disposed by the ready callback
     document.addEventListener('visibilitychange', this.onVisibilityChange);
-    if (document.hidden) this.phase = 'paused';
+    if (document.hidden || !this.shown) this.phase = 'paused';
     else this.run();
   }
 
@@ -218,8 +227,10 @@ class SpineStage implements PetStage {
     scene.renderer.end();
   }
 
-  private readonly onVisibilityChange = (): void => {
-    if (document.hidden) {
+  private readonly onVisibilityChange = (): void => this.followVisibility();
+
+  private followVisibility(): void {
+    if (document.hidden || !this.shown) {
       if (this.phase !== 'running') return;
       this.phase = 'paused';
       this.cancelFrame();
@@ -229,7 +240,7 @@ class SpineStage implements PetStage {
       this.pacer.resume(performance.now());
       this.run();
     }
-  };
+  }
 
   private fail(message: string, detail: unknown): void {
     if (this.phase === 'disposed') return;
