@@ -28,7 +28,9 @@ describe('vu speaks over its head in the real program', () => {
     // Long enough for a busy machine: the page makes its audio output on this first tone.
     const recording = await sound.record(4, () => pushNotice(session.page, '任务完成！', 'success'));
     const heard = pitches(recording).filter((p) => p.seconds >= 0.03);
-    expect(heard.map((p) => Math.round(p.hz / 50) * 50)).toEqual([800, 1000, 1200]);
+    // A window dropped inside a tone reads off pitch and is averaged in, so each tone is within 5 %.
+    expect(heard).toHaveLength(3);
+    [800, 1000, 1200].forEach((hz, i) => expect(Math.abs(heard[i].hz - hz) / hz).toBeLessThan(0.05));
     expect(heard[2].at - heard[0].at).toBeCloseTo(0.24, 1);
   });
 
