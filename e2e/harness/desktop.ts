@@ -4,6 +4,7 @@ import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { run, start, waitFor, type Started } from './processes';
+import { afternoonTimeZone } from './time-zones';
 
 export interface DesktopOptions {
   /** openbox: needed wherever the window manager's view of the window matters. */
@@ -56,9 +57,14 @@ export async function startXServer(
   }
 }
 
-/** Environment for programs on `display` whose home and XDG folders live in `home`. */
+/**
+ * Environment for programs on `display` whose home and XDG folders live in `home`.
+ * Its clock is early afternoon, so no test meets the morning's check-in panel or
+ * a greeting because of the hour it runs at; a run that wants them sets its own `TZ`.
+ */
 export function desktopEnvironment(display: string, home: string): NodeJS.ProcessEnv {
   return {
+    TZ: afternoonTimeZone(),
     PATH: process.env.PATH,
     HOME: home,
     DISPLAY: display,

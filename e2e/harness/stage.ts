@@ -13,7 +13,7 @@ import { join } from 'node:path';
 import { afterEach, beforeAll } from 'vitest';
 import { artifactsDir } from './artifacts';
 import type { Started } from './processes';
-import { clockIn, morningTimeZone } from './morning-time-zone';
+import { clockIn, morningTimeZone } from './time-zones';
 import type { Program } from './program';
 import { useSession, type Session } from './session';
 import { openSignInScreen, startSecretService } from './signed-in-pet';

@@ -8,6 +8,7 @@ import { startDesktop, type Desktop } from '../harness/desktop';
 import { startProgram } from '../harness/program';
 import { run, sleep, start, waitFor } from '../harness/processes';
 import { openSignInScreen, signIn, startSecretService, waitForPage } from '../harness/signed-in-pet';
+import { morningTimeZone } from '../harness/time-zones';
 import { attachDriver, type PageDriver } from '../harness/webdriver';
 
 const docs = fileURLToPath(new URL('../../docs/', import.meta.url));
@@ -27,16 +28,6 @@ function petArea(page: PageDriver) {
     const left = Math.max(0, Math.min(...boxes.map((b) => b.left)) - 24), top = Math.max(0, Math.min(...boxes.map((b) => b.top)) - 24);
     const right = Math.max(...boxes.map((b) => b.right)) + 24, bottom = Math.max(...boxes.map((b) => b.bottom)) + 24;
     return { x: Math.round(left), y: Math.round(top), width: Math.round(right - left), height: Math.round(bottom - top) };`);
-}
-
-/**
- * A zone where it is now 08:xx, when the morning greeting is due: a whole-hour
- * offset from UTC, which the web process takes from the program's TZ.
- */
-function zoneAtEightNow(): string {
-  const offset = ((8 - new Date().getUTCHours() + 36) % 24) - 12;
-  // Etc zones count west as positive: Etc/GMT-9 is nine hours east of UTC.
-  return offset === 0 ? 'Etc/UTC' : `Etc/GMT${offset > 0 ? '-' : '+'}${Math.abs(offset)}`;
 }
 
 async function withProgram(scene: (page: PageDriver) => Promise<void>, env: NodeJS.ProcessEnv = {}) {
@@ -88,7 +79,7 @@ try {
         await sleep(500);
         await shot(desktop, `sign-in-morning-greeting-${theme}`, await petArea(page));
       },
-      { TZ: zoneAtEightNow() },
+      { TZ: morningTimeZone() },
     );
   }
 } finally {
