@@ -29,6 +29,9 @@ export interface WorkloadRecord {
   problems: string[];
 }
 
+/** Messages a stored conversation keeps, its oldest dropped first. */
+const KEPT_MESSAGES = 30;
+
 export class Workload {
   private chatOpen = false;
   private sent = 0;
@@ -100,6 +103,10 @@ export class Workload {
       this.settings.wrote(MODE_KEY, 'full', (this.record.lastChangeAt = Date.now()));
       this.chatOpen = true;
     }
+    // The page keeps a conversation's last 30 messages: a new one starts before that, so every message sent stays
+    // to be found after the kill (on a quiet machine one 6 s workload sent 24 questions).
+    const inConversation = await page.execute<number>(`return document.querySelectorAll('.chat-message:not(.chat-message--thinking)').length;`);
+    if (inConversation >= KEPT_MESSAGES - 4) await page.click('.chat-icon[aria-label="新建对话"]');
     const todo = await this.todoTitles();
     const asks = ['进行中的任务', '任务概况', '你好', ...todo.slice(0, 3).map((title) => `开始《${title}》`)];
     const text = `${this.mark}${++this.sent} ${this.random.pick(asks)}`;
