@@ -42,6 +42,9 @@ export interface Stage {
 }
 
 const UNCAUGHT = /CONSOLE JS ERROR/;
+// The engine's own report of a request that failed (the server down, say), in the console's error
+// wording: the page sees the failure as a rejected fetch and handles it, so it is no page error.
+const FAILED_REQUEST = /CONSOLE JS ERROR Fetch API cannot load /;
 
 function required<T>(value: T | undefined, what: string): T {
   if (value === undefined) throw new Error(`the stage has no ${what} yet`);
@@ -83,7 +86,8 @@ export function useStage(options: StageOptions = {}): Stage {
       if (pageHour !== hour) throw new Error(`the page's local hour is ${pageHour}, not ${hour} as in ${stage.timeZone}`);
       return program;
     },
-    pageErrors: () => programs.flatMap((program) => program.stderr().split('\n').filter((line) => UNCAUGHT.test(line))),
+    pageErrors: () =>
+      programs.flatMap((program) => program.stderr().split('\n').filter((line) => UNCAUGHT.test(line) && !FAILED_REQUEST.test(line))),
   };
 
   // Beside the failed test's screenshot: what every program of the stage wrote, its page's console included.

@@ -3,7 +3,9 @@
 // event; every 20 s typing in the xterm; every minute every panel (a chat
 // message every 5 minutes); every 10 minutes mini and back, hidden and shown;
 // every 30 minutes the server down for 20 s. The schedules are offset so that
-// a ten-minute run meets each once. The minute's reading is a step of the
+// each activity has run once before minute 3, where the count rule's first
+// window of a ten-minute run begins: what an activity's first run takes up for
+// good (a connection, a thread pool) is then in both windows. The minute's reading is a step of the
 // schedule too (or goes between two panels of a long round), taken at a quiet moment: no other step running, demo events
 // paused, no panel open, no request of the page outstanding but the event
 // stream; the counts are the lowest of 5 s of readings then. What a panel or a request in flight
@@ -238,7 +240,7 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     {
       name: 'server down',
       period: 30 * MIN,
-      next: started + 6 * MIN + 15 * S,
+      next: started + 100 * S,
       run: async () => {
         options.log('the server goes down for 20 s');
         outage = session.server.restart(20 * S).catch((error) => {

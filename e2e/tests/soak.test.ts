@@ -10,9 +10,8 @@ import { watchXResources, type XResourceWatch } from '../soak/x-resources';
 
 // SOAK_MINUTES sets the length (`npm run soak -- --minutes 120` for the long
 // run, which also holds the memory's growth to its limit). Without it the soak
-// is left out of the suite: at high load a reading can miss a verdict window,
-// and the web process opens one X connection of its own at a moment that
-// varies from run to run, which the count rule reads as growth.
+// is left out of `npm test`: scripts/test.sh runs the ten-minute soak on its
+// own, in the background beside the other suites.
 const minutes = Number(process.env.SOAK_MINUTES ?? 10);
 const csv = process.env.SOAK_CSV ?? join(artifactsDir, 'soak.csv');
 const LONG_RUN_MINUTES = 60;
