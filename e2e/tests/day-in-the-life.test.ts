@@ -135,15 +135,22 @@ describe('a day in the life of the pet', { timeout: 300_000 }, () => {
   });
 
   it('4 typing and clicking in the xterm move vu; a drag moves the pet and its click area', async () => {
+    // Between inputs vu rests in idle, or in worried once a poll finds two or more of the user's tasks overdue,
+    // as this user's are: a poll that lands between the end of the typing and its idle leaves vu worried.
+    const vuAtRestAfter = (anim: string) => async () => {
+      const anims = await animationsSeen(page());
+      if (anims.includes(anim) && (anims.at(-1) === 'idle' || anims.at(-1) === 'worried')) return true;
+      throw new Error(`animations seen: ${anims.join(', ')}`);
+    };
     await animationsSeen(page(), { forget: true });
     await session.xdotool('windowactivate', '--sync', String(Number(stage.xterm.window.id)));
     await session.xdotool('type', '--delay', '80', 'make build');
     await waitFor('the typing in the xterm', () => stage.xterm.typed().includes('make build'));
-    await waitFor('vu idle again', async () => (await animationsSeen(page())).at(-1) === 'idle');
+    await waitFor('vu at rest after typing', vuAtRestAfter('typing'));
     const presses = stage.xterm.presses();
     await heldClickAt(stage.xterm.window.x + 300, stage.xterm.window.y + 150);
     await waitFor('the click in the xterm', () => stage.xterm.presses() === presses + 1);
-    await waitFor('vu idle after the click', async () => (await animationsSeen(page())).at(-1) === 'idle');
+    await waitFor('vu at rest after the click', vuAtRestAfter('click'));
     const anims = await animationsSeen(page());
     expect(anims).toContain('typing');
     expect(anims.indexOf('click')).toBeGreaterThan(anims.indexOf('typing'));
