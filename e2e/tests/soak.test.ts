@@ -37,8 +37,9 @@ describe.skipIf(!process.env.SOAK_MINUTES)('the soak', () => {
       failureShots: join(artifactsDir, 'soak-failed-step'),
       log: (line) => console.log(`soak: ${line}`),
     });
-    const verdict = soakVerdict(result.rows, result.faults, rulesFor(minutes, minutes >= LONG_RUN_MINUTES ? 1 : undefined));
-    console.log(summarise(result, verdict, csv));
+    const rules = rulesFor(minutes, minutes >= LONG_RUN_MINUTES ? 1 : undefined);
+    const verdict = soakVerdict(result.rows, result.faults, rules);
+    console.log(summarise(result, verdict, rules, csv));
     expect(verdict.problems).toEqual([]);
   }, (minutes + 10) * 60_000);
 });
