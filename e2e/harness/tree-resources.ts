@@ -6,6 +6,8 @@ import { comm, processMemory, processTree, ticks } from './cost';
 
 export interface TreeReading {
   pssKiB: number;
+  /** Anonymous memory: unlike PSS, it does not move when other programs map the same libraries. */
+  anonymousKiB: number;
   fds: number;
   threads: number;
   processes: number;
@@ -19,12 +21,13 @@ export function readTree(root: number): TreeReading {
 
 /** The same for these processes (those still running), without looking for the tree again. */
 export function readProcesses(pids: readonly number[]): TreeReading {
-  const reading: TreeReading = { pssKiB: 0, fds: 0, threads: 0, processes: 0, cpuTicks: 0 };
+  const reading: TreeReading = { pssKiB: 0, anonymousKiB: 0, fds: 0, threads: 0, processes: 0, cpuTicks: 0 };
   for (const pid of pids) {
     const memory = processMemory(pid);
     if (!memory) continue;
     reading.processes++;
     reading.pssKiB += memory.pssKiB;
+    reading.anonymousKiB += memory.anonymousKiB;
     reading.fds += memory.fds;
     reading.threads += memory.threads;
     reading.cpuTicks += ticks(pid);

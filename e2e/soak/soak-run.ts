@@ -34,6 +34,7 @@ export interface SoakOptions {
 }
 
 export interface SoakRow extends SoakSample {
+  anonMiB: number;
   cpuPercent: number;
   xvfbCpuPercent: number;
   domNodes: number;
@@ -52,7 +53,7 @@ export interface SoakResult {
 
 const COLUMNS: (keyof SoakRow)[] = [
   'minutes', 'pssMiB', 'cpuPercent', 'xvfbCpuPercent', 'fds', 'threads', 'processes',
-  'xWindows', 'xPixmaps', 'xPictures', 'xGcs', 'xPixmapKiB', 'domNodes', 'load',
+  'xWindows', 'xPixmaps', 'xPictures', 'xGcs', 'xPixmapKiB', 'domNodes', 'load', 'anonMiB',
 ];
 
 const S = 1000;
@@ -186,6 +187,7 @@ export async function runSoak(stage: Stage, options: SoakOptions): Promise<SoakR
     const row: SoakRow = {
       minutes: Number(((at - started) / MIN).toFixed(2)),
       pssMiB: Number((tree.pssKiB / 1024).toFixed(1)),
+      anonMiB: Number((tree.anonymousKiB / 1024).toFixed(1)),
       cpuPercent: Number(percent(tree.cpuTicks - previous.tree).toFixed(2)),
       xvfbCpuPercent: Number(percent(xvfbTicks - previous.xvfb).toFixed(2)),
       fds: tree.fds,
