@@ -64,15 +64,24 @@ describe('updater', () => {
 
   it('listens to its events before the first call and matches answers to their calls', async () => {
     host = hostReplying((_request, args) =>
-      args.id === undefined ? [{ name: 'updater-reply', ok: true, value: null }] : [],
+      args.id === undefined ? [{ name: 'updater-reply', ok: true, value: null }] : [{ name: 'updater-reply', ok: false, error: 'no such update' }],
     );
-    const [first, second] = [check(), check()];
+    const [checked, installed] = [check(), downloadAndInstall(update)];
     host.emit('updater-reply', { request: 'someone-else', ok: false, error: 'not ours' });
-    await expect(Promise.all([first, second])).resolves.toEqual([null, null]);
+    await expect(checked).resolves.toBeNull();
+    await expect(installed).rejects.toThrow('no such update');
     const names = host.calls.map((c) => c.name);
     expect(names.slice(0, 2)).toEqual(['event:listen', 'event:listen']);
-    const requests = host.callsOf('updater:check').map((c) => c.args.request);
+    const requests = [...host.callsOf('updater:check'), ...host.callsOf('updater:download_and_install')].map((c) => c.args.request);
     expect(new Set(requests).size).toBe(2);
+  });
+
+  it('a check asked while one runs gets its answer without a second call; the next one asks again', async () => {
+    host = hostReplying(() => [{ name: 'updater-reply', ok: true, value: update }]);
+    await expect(Promise.all([check(), check()])).resolves.toEqual([update, update]);
+    expect(host.callsOf('updater:check')).toHaveLength(1);
+    await check();
+    expect(host.callsOf('updater:check')).toHaveLength(2);
   });
 
   it('hands download progress of its own call to the listener', async () => {

@@ -76,9 +76,18 @@ async function request(
   return outcome;
 }
 
-/** Asks the update endpoint; null when there is no newer version. */
-export async function check(): Promise<Update | null> {
-  return (await request((id) => callHost('updater:check', { request: id }))) as Update | null;
+let checking: Promise<Update | null> | undefined;
+
+/**
+ * Asks the update endpoint; null when there is no newer version. A check asked
+ * while one runs (the settings button during the start-up check) shares its
+ * answer: the host runs one check at a time and would refuse the second.
+ */
+export function check(): Promise<Update | null> {
+  checking ??= (request((id) => callHost('updater:check', { request: id })) as Promise<Update | null>).finally(() => {
+    checking = undefined;
+  });
+  return checking;
 }
 
 /**
