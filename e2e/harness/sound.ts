@@ -61,7 +61,8 @@ export interface Pitch {
 /**
  * The steady pitches in a recording, in order: 10 ms windows louder than a
  * twentieth of the loudest one, their frequency from zero crossings, runs of
- * windows within 6% of each other and at most 20 ms apart joined.
+ * windows within 6% of each other and at most 20 ms apart joined, each run's
+ * pitch the median of its windows.
  */
 export function pitches(samples: Float32Array, rate = SAMPLE_RATE): Pitch[] {
   const size = Math.round(rate / 100);
@@ -76,17 +77,25 @@ export function pitches(samples: Float32Array, rate = SAMPLE_RATE): Pitch[] {
     windows.push({ rms: Math.sqrt(energy / size), hz: (crossings / 2) * (rate / size) });
   }
   const loudest = Math.max(0, ...windows.map((w) => w.rms));
-  const found: Pitch[] = [];
+  const found: (Pitch & { readings: number[] })[] = [];
   windows.forEach((window, i) => {
     if (loudest === 0 || window.rms < loudest / 20) return;
     const last = found[found.length - 1];
     const at = i / 100;
     // A busy machine can drop a window or two of sound inside a tone, and the
-    // windows at the gap read a little off pitch: such a gap does not split it.
+    // windows at the gap read off pitch: such a gap does not split the tone,
+    // and the median keeps those readings from moving its pitch.
     if (last && at - (last.at + last.seconds) < 0.031 && Math.abs(window.hz - last.hz) / last.hz < 0.06) {
-      last.hz = (last.hz * last.seconds + window.hz * 0.01) / (last.seconds + 0.01);
+      last.readings.push(window.hz);
+      last.hz = median(last.readings);
       last.seconds += 0.01;
-    } else found.push({ hz: window.hz, at, seconds: 0.01 });
+    } else found.push({ hz: window.hz, at, seconds: 0.01, readings: [window.hz] });
   });
-  return found;
+  return found.map(({ hz, at, seconds }) => ({ hz, at, seconds }));
+}
+
+function median(values: readonly number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle]! : (sorted[middle - 1]! + sorted[middle]!) / 2;
 }
